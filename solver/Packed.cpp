@@ -1,6 +1,17 @@
 #include "solver/Packed.h"
 
+#include "puzzle/PuzzleLayout.h"
+
 namespace Brimwell::Solver {
+
+uint32_t Packed::FromLayout(const Puzzle::PuzzleLayout& layout, int container) {
+    uint32_t code = 0;
+    const int fill = layout.GetFill(container);
+    for (int slot = 0; slot < fill; ++slot) {
+        code |= static_cast<uint32_t>(layout.GetUnit(container, slot) + 1) << (4 * slot);
+    }
+    return code;
+}
 
 int Packed::TopRun(uint32_t code, int fill) noexcept {
     if (fill <= 1) return 1;

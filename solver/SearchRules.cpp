@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#if __has_include("puzzle/StageRules.h")
 #include "puzzle/RuleState.h"
 #include "puzzle/StageRules.h"
+#define BRIMWELL_HAVE_RULES 1
+#endif
 #include "solver/Packed.h"
 
 namespace Brimwell::Solver {
@@ -60,7 +63,7 @@ void SearchRules::Canonicalize(std::span<const uint32_t> actual, std::span<uint3
 
 }  // namespace Brimwell::Solver
 
-// ---- compiling from the stage's rules ----
+#ifdef BRIMWELL_HAVE_RULES
 
 namespace Brimwell::Solver {
 
@@ -114,3 +117,10 @@ SearchRules::SearchRules(std::span<const int> chosen, const Puzzle::StageRules& 
 }
 
 }  // namespace Brimwell::Solver
+#else
+namespace Brimwell::Solver {
+std::shared_ptr<const SearchRules> SearchRules::Create(const Puzzle::StageRules*, const Puzzle::RuleState*, int, int) {
+    return nullptr;
+}
+}  // namespace Brimwell::Solver
+#endif
