@@ -9,7 +9,7 @@
 
 #include "puzzle/Board.h"
 #include "puzzle/PuzzleLayout.h"
-#if __has_include("puzzle/StageRules.h")
+#if __has_include("puzzle/RuleState.cpp")
 #include "puzzle/RuleState.h"
 #include "puzzle/StageRules.h"
 #define BRIMWELL_HAVE_RULES 1

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#if __has_include("puzzle/StageRules.h")
+#if __has_include("puzzle/RuleState.cpp")
 #include "puzzle/RuleState.h"
 #include "puzzle/StageRules.h"
 #define BRIMWELL_HAVE_RULES 1
