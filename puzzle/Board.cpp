@@ -124,10 +124,10 @@ void Board::Revert(const PourRecord& record) {
     }
     int& sourceFill = fills_[static_cast<std::size_t>(record.From)];
     int& destinationFill = fills_[static_cast<std::size_t>(record.To)];
-    // Compared in long long: a hostile Amount near the int limit must not overflow the capacity test.
-    if (record.Amount < 1 || destinationFill < record.Amount ||
-        static_cast<long long>(sourceFill) + record.Amount > capacity_) {
-        throw InvalidOperationError(Text::Format("Cannot revert {0}: amounts do not match the board.", record.ToString()));
+    // The fill test comes first, so Amount is small by the time it is added to a fill.
+    if (record.Amount < 1 || destinationFill < record.Amount || sourceFill + record.Amount > capacity_) {
+        throw InvalidOperationError(
+            Text::Format("Cannot revert {0}: amounts do not match the board.", record.ToString()));
     }
     int* source = Slots(record.From);
     int* destination = Slots(record.To);
