@@ -126,7 +126,8 @@ void Board::Revert(const PourRecord& record) {
     int& destinationFill = fills_[static_cast<std::size_t>(record.To)];
     // The fill test comes first, so Amount is small by the time it is added to a fill.
     if (record.Amount < 1 || destinationFill < record.Amount || sourceFill + record.Amount > capacity_) {
-        throw InvalidOperationError(Text::Format("Cannot revert {0}: amounts do not match the board.", record.ToString()));
+        throw InvalidOperationError(
+            Text::Format("Cannot revert {0}: amounts do not match the board.", record.ToString()));
     }
     int* source = Slots(record.From);
     int* destination = Slots(record.To);

@@ -41,7 +41,8 @@ bool LayoutCodec::TryParse(std::string_view text, int capacity, std::optional<Pu
     std::size_t start = 0;
     while (true) {
         const std::size_t end = body.find(ContainerSeparator, start);
-        const std::string_view piece = Text::TrimAscii(body.substr(start, end == std::string_view::npos ? body.npos : end - start));
+        const std::size_t length = end == std::string_view::npos ? std::string_view::npos : end - start;
+        const std::string_view piece = Text::TrimAscii(body.substr(start, length));
         std::vector<int>& units = contents.emplace_back();
         for (std::size_t at = 0; at < piece.size(); at += CodePoints::StepLength(piece, at)) {
             const int color = CharToColor(piece[at]);

@@ -32,14 +32,16 @@ PuzzleLayout RandomLayout(std::mt19937& random) {
 Contents ContentsOf(const Board& board) {
     Contents contents(static_cast<std::size_t>(board.ContainerCount()));
     for (int c = 0; c < board.ContainerCount(); ++c) {
-        for (int slot = 0; slot < board.GetFill(c); ++slot) contents[static_cast<std::size_t>(c)].push_back(board.GetUnit(c, slot));
+        auto& units = contents[static_cast<std::size_t>(c)];
+        for (int slot = 0; slot < board.GetFill(c); ++slot) units.push_back(board.GetUnit(c, slot));
     }
     return contents;
 }
 
 int TopRun(const std::vector<int>& units) {
     int run = 0;
-    while (run < static_cast<int>(units.size()) && units[units.size() - 1 - static_cast<std::size_t>(run)] == units.back()) ++run;
+    const int fill = static_cast<int>(units.size());
+    while (run < fill && units[static_cast<std::size_t>(fill - 1 - run)] == units.back()) ++run;
     return run;
 }
 
@@ -53,7 +55,9 @@ PourCheck ModelCheck(const Contents& contents, int capacity, int from, int to) {
     if (source.empty()) return PourCheck::Invalid(PourFailure::SourceEmpty);
     const int room = capacity - static_cast<int>(destination.size());
     if (room <= 0) return PourCheck::Invalid(PourFailure::DestinationFull);
-    if (!destination.empty() && destination.back() != source.back()) return PourCheck::Invalid(PourFailure::ColorMismatch);
+    if (!destination.empty() && destination.back() != source.back()) {
+        return PourCheck::Invalid(PourFailure::ColorMismatch);
+    }
     return PourCheck::Valid(std::min(TopRun(source), room), source.back());
 }
 
