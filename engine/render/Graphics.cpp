@@ -21,8 +21,8 @@ namespace {
 struct State {
     std::shared_ptr<Texture> white;
     RenderTarget* activeTarget = nullptr;
-    Matrix4 viewProjection;
-    std::vector<Matrix4> stack;
+    Mat4 viewProjection;
+    std::vector<Mat4> stack;
     std::optional<PixelRect> clip;
     float time = 0.0f;
     unsigned streamArray = 0;
@@ -100,9 +100,9 @@ const float* Gather(const PropertyValue* value, int count, int components) {
     return out.data();
 }
 
-void BindUniforms(const ShaderPass& pass, const Matrix4& mvp, const PropertySheet& material, const PropertySheet* block,
+void BindUniforms(const ShaderPass& pass, const Mat4& mvp, const PropertySheet& material, const PropertySheet* block,
                   const std::shared_ptr<Texture>& mainTexture) {
-    if (pass.mvpLocation >= 0) glUniformMatrix4fv(pass.mvpLocation, 1, GL_FALSE, mvp.m.data());
+    if (pass.mvpLocation >= 0) glUniformMatrix4fv(pass.mvpLocation, 1, GL_FALSE, mvp.m);
     if (pass.timeLocation >= 0) glUniform1f(pass.timeLocation, S().time);
     int unit = 0;
     for (const ShaderUniform& u : pass.uniforms) {
@@ -157,7 +157,7 @@ const ShaderPass* Prepare(const Material* material, int pass) {
     return p;
 }
 
-bool StreamDraw(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Matrix4& mvp,
+bool StreamDraw(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& mvp,
                 const Material* material, int pass, const PropertySheet* block, const std::shared_ptr<Texture>& mainTexture) {
     if (vertices.empty() || indices.empty()) return false;
     for (const std::uint32_t i : indices) {
@@ -185,7 +185,7 @@ void Reset() {
     State& s = S();
     s.white.reset();
     s.activeTarget = nullptr;
-    s.viewProjection = Matrix4::Identity();
+    s.viewProjection = Mat4::Identity();
     s.stack.clear();
     s.clip.reset();
     s.streamArray = s.streamVertices = s.streamIndices = 0;
@@ -217,10 +217,6 @@ void ForgetTarget(const RenderTarget* target) {
     if (S().activeTarget == target) S().activeTarget = nullptr;
 }
 
-RenderTarget*& ActiveTarget() { return S().activeTarget; }
-Matrix4& ViewProjection() { return S().viewProjection; }
-std::vector<Matrix4>& TransformStack() { return S().stack; }
-float& Time() { return S().time; }
 
 void BindStreamBuffers() {
     State& s = S();
@@ -240,6 +236,16 @@ void BindStreamBuffers() {
 }  // namespace GraphicsState
 
 // ---- public calls ----
+
+Mat4 OrthographicProjection(float left, float right, float bottom, float top) {
+    Mat4 r;
+    r.m[0] = 2.0f / (right - left);
+    r.m[5] = 2.0f / (top - bottom);
+    r.m[10] = 0.0f;
+    r.m[12] = -(right + left) / (right - left);
+    r.m[13] = -(top + bottom) / (top - bottom);
+    return r;
+}
 
 void Graphics::SetActiveTarget(RenderTarget* target) {
     RequireDevice();
@@ -280,14 +286,14 @@ bool Graphics::Blit(RenderTarget* target, const Material* material, int pass) {
     static constexpr std::array<std::uint32_t, 6> indices{0, 1, 2, 0, 2, 3};
     const auto clip = S().clip;
     S().clip.reset();
-    const bool drawn = StreamDraw(corners, indices, Matrix4::Identity(), material, pass, nullptr, nullptr);
+    const bool drawn = StreamDraw(corners, indices, Mat4::Identity(), material, pass, nullptr, nullptr);
     S().clip = clip;
     return drawn;
 }
 
-void Graphics::SetViewProjection(const Matrix4& viewProjection) { S().viewProjection = viewProjection; }
+void Graphics::SetViewProjection(const Mat4& viewProjection) { S().viewProjection = viewProjection; }
 
-const Matrix4& Graphics::ViewProjection() { return S().viewProjection; }
+const Mat4& Graphics::ViewProjection() { return S().viewProjection; }
 
 void Graphics::PushTransform() { S().stack.push_back(S().viewProjection); }
 
@@ -298,12 +304,12 @@ void Graphics::PopTransform() {
 }
 
 void Graphics::LoadPixelProjection() {
-    S().viewProjection = Matrix4::Orthographic(0.0f, static_cast<float>(TargetWidth()), 0.0f, static_cast<float>(TargetHeight()));
+    S().viewProjection = OrthographicProjection(0.0f, static_cast<float>(TargetWidth()), 0.0f, static_cast<float>(TargetHeight()));
 }
 
 void Graphics::SetClipRect(std::optional<PixelRect> rect) { S().clip = rect; }
 
-bool Graphics::DrawMesh(const Mesh& mesh, const Matrix4& model, const Material* material, int pass,
+bool Graphics::DrawMesh(const Mesh& mesh, const Mat4& model, const Material* material, int pass,
                         const PropertySheet* block, const std::shared_ptr<Texture>& mainTexture) {
     const ShaderPass* p = Prepare(material, pass);
     if (p == nullptr) return false;
@@ -318,7 +324,7 @@ bool Graphics::DrawMesh(const Mesh& mesh, const Matrix4& model, const Material* 
     return true;
 }
 
-bool Graphics::DrawVertices(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Matrix4& model,
+bool Graphics::DrawVertices(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& model,
                             const Material* material, int pass, const PropertySheet* block,
                             const std::shared_ptr<Texture>& mainTexture) {
     return StreamDraw(vertices, indices, S().viewProjection * model, material, pass, block, mainTexture);

@@ -8,10 +8,10 @@
 // have draws nothing; so does a target whose storage is gone.
 //
 // Threading: main thread, with a GraphicsDevice alive.
-#include "engine/render/Color.h"
+#include "engine/core/Math.h"
 #include "engine/render/Image.h"
 #include "engine/render/PropertySheet.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Math.h"
 #include "engine/render/Vertex.h"
 
 #include <memory>
@@ -33,6 +33,9 @@ struct PixelRect {
     int height = 0;
 };
 
+// Maps x in [left, right] and y in [bottom, top] to clip space; z is dropped (no depth).
+Mat4 OrthographicProjection(float left, float right, float bottom, float top);
+
 class Graphics {
 public:
     // Where draws go: a render target, or the window when null. Sets the viewport to the whole of it.
@@ -50,8 +53,8 @@ public:
     static bool Blit(RenderTarget* target, const Material* material, int pass);
 
     // The projection the next mesh and quad draws use (world or pixels to clip space).
-    static void SetViewProjection(const Matrix4& viewProjection);
-    static const Matrix4& ViewProjection();
+    static void SetViewProjection(const Mat4& viewProjection);
+    static const Mat4& ViewProjection();
     static void PushTransform();
     static void PopTransform();
     // x from 0 to the target's width, y from 0 to its height, origin lower-left.
@@ -62,10 +65,10 @@ public:
     // Draws the mesh transformed by `model` and then the current projection. Values come from the
     // block first, then the material, then the defaults (zero, and white for samplers).
     // `mainTexture`, when given, feeds "_MainTex" above both.
-    static bool DrawMesh(const Mesh& mesh, const Matrix4& model, const Material* material, int pass,
+    static bool DrawMesh(const Mesh& mesh, const Mat4& model, const Material* material, int pass,
                          const PropertySheet* block = nullptr, const std::shared_ptr<Texture>& mainTexture = nullptr);
     // Same, from vertices and triangle indices given now.
-    static bool DrawVertices(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Matrix4& model,
+    static bool DrawVertices(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Mat4& model,
                              const Material* material, int pass, const PropertySheet* block = nullptr,
                              const std::shared_ptr<Texture>& mainTexture = nullptr);
     // Quads of four corners each (drawn as corners 0-1-2 and 0-2-3) under the current projection.

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to engine/render: what the immediate drawing code keeps between calls for the live device.
-#include "engine/render/RenderMath.h"
+#include "engine/core/Math.h"
 
 #include <memory>
 #include <vector>
@@ -20,10 +20,6 @@ const std::shared_ptr<Texture>& WhiteTexture();
 // A target being destroyed stops being the active one.
 void ForgetTarget(const RenderTarget* target);
 
-RenderTarget*& ActiveTarget();
-Matrix4& ViewProjection();
-std::vector<Matrix4>& TransformStack();
-float& Time();
 // The streaming buffers for immediate draws; made on first use.
 void BindStreamBuffers();
 

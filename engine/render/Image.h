@@ -1,7 +1,7 @@
 #pragma once
 // An RGBA8 picture in memory. Rows run bottom first, so pixel (0, 0) is the lower-left corner, the
 // same way GL lays out textures and reads back framebuffers.
-#include "engine/render/Color.h"
+#include "engine/core/Math.h"
 
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // made on the first draw after a change.
 //
 // Ownership: shared_ptr; a mesh drawer holds a shared reference.
-#include "engine/render/Color.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Math.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <span>

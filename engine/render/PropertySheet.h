@@ -3,8 +3,8 @@
 // overrides. Names become small integer ids once (PropertyId) so per-frame code never hashes strings.
 // Every value is stored as plain 32-bit floats: colours are not clamped and not converted, so data
 // sent through colour-typed properties arrives exactly.
-#include "engine/render/Color.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Math.h"
+#include "engine/core/Math.h"
 
 #include <memory>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to engine/render: the one interleaved vertex layout every draw uses.
-#include "engine/render/Color.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Math.h"
+#include "engine/core/Math.h"
 
 namespace Brimwell::Engine {
 

@@ -69,7 +69,7 @@ TEST_F(GraphicsTest, BlockValuesOverrideTheMaterialForOneDrawOnly) {
     material->SetFloat("_Float", Byte(10));
     auto target = RenderTarget::Create(8, 8);
     Graphics::SetActiveTarget(target.get());
-    Graphics::SetViewProjection(Matrix4::Identity());
+    Graphics::SetViewProjection(Mat4::Identity());
     const std::vector<Vertex> quad{{{-1, -1, 0}, Color::White(), {}}, {{1, -1, 0}, Color::White(), {}},
                                    {{1, 1, 0}, Color::White(), {}}, {{-1, 1, 0}, Color::White(), {}}};
     PropertyBlock block;
@@ -77,7 +77,7 @@ TEST_F(GraphicsTest, BlockValuesOverrideTheMaterialForOneDrawOnly) {
     ASSERT_TRUE(Graphics::DrawQuads(quad, material.get(), 0));
     EXPECT_TRUE(PixelNear(Graphics::ReadPixels(), 0, 0, {10, 0, 0, 255}, 0));
     const std::vector<std::uint32_t> indices{0, 1, 2, 0, 2, 3};
-    ASSERT_TRUE(Graphics::DrawVertices(quad, indices, Matrix4::Identity(), material.get(), 0, &block));
+    ASSERT_TRUE(Graphics::DrawVertices(quad, indices, Mat4::Identity(), material.get(), 0, &block));
     EXPECT_TRUE(PixelNear(Graphics::ReadPixels(), 0, 0, {99, 0, 0, 255}, 0));
     EXPECT_EQ(material->Properties().GetFloat(PropertyId("_Float")), Byte(10));
 }
@@ -180,7 +180,7 @@ TEST_F(GraphicsTest, CopyToTextureKeepsThePixelsWithAMipChain) {
     // Show the copy through the sprite shader in another target.
     auto shown = RenderTarget::Create(16, 16);
     Graphics::SetActiveTarget(shown.get());
-    Graphics::SetViewProjection(Matrix4::Identity());
+    Graphics::SetViewProjection(Mat4::Identity());
     const std::vector<Vertex> quad{{{-1, -1, 0}, Color::White(), {0, 0}}, {{1, -1, 0}, Color::White(), {1, 0}},
                                    {{1, 1, 0}, Color::White(), {1, 1}}, {{-1, 1, 0}, Color::White(), {0, 1}}};
     ASSERT_TRUE(Graphics::DrawQuads(quad, sprite.get(), 0, copy));
@@ -204,7 +204,7 @@ TEST_F(GraphicsTest, PngRowsAreFlippedSoTheTopOfThePictureIsAtVOne) {
     auto sprite = Material::Find("Brimwell/Sprite");
     auto target = RenderTarget::Create(8, 8);
     Graphics::SetActiveTarget(target.get());
-    Graphics::SetViewProjection(Matrix4::Identity());
+    Graphics::SetViewProjection(Mat4::Identity());
     const std::vector<Vertex> quad{{{-1, -1, 0}, Color::White(), {0, 0}}, {{1, -1, 0}, Color::White(), {1, 0}},
                                    {{1, 1, 0}, Color::White(), {1, 1}}, {{-1, 1, 0}, Color::White(), {0, 1}}};
     ASSERT_TRUE(Graphics::DrawQuads(quad, sprite.get(), 0, texture));
