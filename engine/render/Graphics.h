@@ -81,6 +81,10 @@ public:
     // trilinear filtering. Null when the active target is gone.
     static std::shared_ptr<Texture> CopyToTexture(const std::string& name);
 
+    // Colours go to the GPU as written (gamma space, no sRGB formats): always false here. Code that
+    // would convert colours for a linear pipeline asks this first.
+    static constexpr bool IsLinearColorSpace() { return false; }
+
     // The value shaders read as _Time (seconds); the frame loop sets it once a frame.
     static void SetTime(float seconds);
     static float Time();
