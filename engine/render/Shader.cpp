@@ -4,7 +4,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/PropertySheet.h"
-#include "engine/render/RenderLog.h"
+#include "engine/core/Log.h"
 #include "engine/render/ShaderPass.h"
 
 #include <cstdlib>
@@ -213,20 +213,20 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     std::shared_ptr<Shader> shader;
     const std::string path = ShaderLibrary::PathFor(name);
     if (path.empty()) {
-        RenderLog::Error("[Render] Not a shader name: '" + name + "'");
+        Log::Error("[Render] Not a shader name: '" + name + "'");
     } else if (!Gl::HasContext()) {
-        RenderLog::Error("[Render] Shader '" + name + "' asked for with no graphics device");
+        Log::Error("[Render] Shader '" + name + "' asked for with no graphics device");
         return nullptr;
     } else {
         bool found = false;
         const std::string text = ReadFile(path, found);
         if (!found) {
-            RenderLog::Error("[Render] Shader not found: '" + name + "' (" + path + ")");
+            Log::Error("[Render] Shader not found: '" + name + "' (" + path + ")");
         } else {
             try {
                 shader = FromSource(name, text);
             } catch (const std::exception& e) {
-                RenderLog::Error(std::string("[Render] ") + e.what());
+                Log::Error(std::string("[Render] ") + e.what());
             }
         }
     }

@@ -1,9 +1,9 @@
 #include "RenderFixture.h"
 
 #include "core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderLog.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TemporaryTargets.h"
@@ -99,15 +99,16 @@ TEST_F(GraphicsTest, BlitDrawsTheChosenPassAndNothingForAMissingOne) {
 }
 
 TEST_F(GraphicsTest, MissingOrBrokenShadersAreNullAndLogged) {
-    std::vector<std::string> log;
-    RenderLog::SetSink([&](const std::string& line) { log.push_back(line); });
-    EXPECT_EQ(Shader::Find("Tests/NoSuchShader"), nullptr);
-    EXPECT_EQ(Material::Find("Tests/NoSuchShader"), nullptr);
-    EXPECT_EQ(Shader::Find("../CMakeLists"), nullptr);
-    RenderLog::SetSink({});
-    ASSERT_EQ(log.size(), 2u);  // the second ask of the missing name is remembered, not logged again
-    EXPECT_THAT(log[0], ::testing::HasSubstr("Tests/NoSuchShader"));
-    EXPECT_THAT(log[1], ::testing::HasSubstr("Not a shader name"));
+    {
+        LogCapture capture;
+        EXPECT_EQ(Shader::Find("Tests/NoSuchShader"), nullptr);
+        EXPECT_EQ(Material::Find("Tests/NoSuchShader"), nullptr);
+        EXPECT_EQ(Shader::Find("../CMakeLists"), nullptr);
+        // The second ask of the missing name is remembered, not logged again.
+        EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Tests/NoSuchShader"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Not a shader name"));
+    }
 
     EXPECT_THAT([] { Shader::FromSource("Bad", "#pass 0\n#vertex\nvoid main() { gl_Position = vec4(0); }\n"); },
                 ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("needs a #vertex and a #fragment")));
