@@ -1,0 +1,144 @@
+#pragma once
+// A node of the scene: a name, a parent, ordered children (later siblings draw on top), an active flag,
+// a layer, a transform and components. Objects belong to their scene: a root object to the scene, a
+// child to its parent. Create them with Scene::CreateObject or CreateChild; never delete them.
+//
+// Destroy() ends the object's life at once: it and its subtree leave the tree, their components get
+// OnDisabled and OnDestroyed and no further callbacks, their routines stop, and Refs to them read
+// empty. The memory is reclaimed at the end of the frame (Scene::CollectDestroyed), so raw pointers
+// taken earlier in the same frame stay safe to compare and to test with IsDestroyed().
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace Brimwell::Engine {
+
+class Scene;
+
+class SceneObject final : public Tracked {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    Scene& OwnerScene() const noexcept { return scene_; }
+    const std::string& Name() const noexcept { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    int Layer() const noexcept { return layer_; }
+    void SetLayer(int layer) noexcept { layer_ = layer; }
+    // Kept by Scene::Load; meaningful on root objects.
+    bool SurvivesSceneLoads() const noexcept { return survivesLoads_; }
+    void SetSurvivesSceneLoads(bool survives) noexcept { survivesLoads_ = survives; }
+
+    Engine::Transform& Transform() noexcept { return transform_; }
+    const Engine::Transform& Transform() const noexcept { return transform_; }
+
+    // ---- hierarchy
+    SceneObject* Parent() const noexcept { return parent_; }
+    // A new child, drawn after (above) the existing ones.
+    SceneObject& CreateChild(std::string name);
+    std::size_t ChildCount() const noexcept { return children_.size(); }
+    SceneObject& Child(std::size_t index) const;
+    // A copy, so it may be iterated while children are destroyed or moved.
+    std::vector<SceneObject*> Children() const;
+    // The first direct child of that name, or null.
+    SceneObject* FindChild(std::string_view name) const;
+    // Index among the parent's children (or among the scene's roots).
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Moves the object under parent (null: make it a root), as the last child. keepWorld=false keeps
+    // the local values; true recomputes them so the world placement stays. Making an object its own
+    // ancestor is refused with ArgumentError.
+    void SetParent(SceneObject* parent, bool keepWorld = false);
+    bool IsDescendantOf(const SceneObject& ancestor) const noexcept;
+
+    // ---- activity
+    bool IsActiveSelf() const noexcept { return activeSelf_; }
+    bool IsActiveInTree() const noexcept;
+    void SetActive(bool active);
+
+    // ---- components
+    // Adds a component: OnCreate runs at once, then OnEnabled when it is active and enabled.
+    template <typename T, typename... Args>
+    T& Add(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    // The first live component of type T on this object, or null.
+    template <typename T>
+    T* Get() const {
+        for (const auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetAll() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+    template <typename T, typename... Args>
+    T& GetOrAdd(Args&&... args) {
+        if (T* t = Get<T>()) return *t;
+        return Add<T>(std::forward<Args>(args)...);
+    }
+    // On this object, else on the nearest ancestor that has one; null when none has.
+    template <typename T>
+    T* GetInAncestors() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->Get<T>()) return t;
+        return nullptr;
+    }
+    // On this object or any descendant (pre-order), active or not; null when none has.
+    template <typename T>
+    T* GetInDescendants() const {
+        if (T* t = Get<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetInDescendants<T>()) return t;
+        return nullptr;
+    }
+    std::vector<Component*> Components() const;
+
+    // ---- lifetime
+    void Destroy();
+
+private:
+    friend class Scene;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component);
+    // Delivers OnEnabled/OnDisabled to every component of the subtree whose state changed.
+    void RefreshSubtree();
+    void CollectSubtree(std::vector<SceneObject*>& out);
+    std::vector<std::unique_ptr<SceneObject>>& SiblingList();
+    std::unique_ptr<SceneObject> Detach();
+
+    Scene& scene_;
+    std::string name_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Engine::Transform transform_{*this};
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool survivesLoads_ = false;
+};
+
+template <typename T>
+T* Component::Get() const {
+    return object_->Get<T>();
+}
+
+}  // namespace Brimwell::Engine

@@ -1,0 +1,90 @@
+#pragma once
+// Turns one stored state into its successors: decodes the canonical codes, generates the pours worth
+// trying between canonical positions, and builds each child's codes, extra word and key.
+//
+// Pruning (none of it loses a distinct child state):
+// - among the sorted interchangeable containers an identical neighbour is tried once as source and
+//   once as destination;
+// - while no bottle is still frozen, a whole one-colour column is not poured into an empty bottle, as it
+//   only leads back to the same state; the exceptions are pours from or into a permanent bottle (a cap,
+//   a narrow neck, stones or a live bomb make the two bottles different) and a complete column of a
+//   still-locked bottle's key colour, which is how that lock opens when its colour starts complete.
+//
+// One expander serves one search on one thread. Every array is allocated by the constructor and reused,
+// so loading a state, generating its moves and building children allocates nothing.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "solver/StateShape.h"
+
+namespace Brimwell::Solver {
+
+class Expander {
+public:
+    explicit Expander(const StateShape& shape);
+
+    const StateShape& Shape() const noexcept { return shape_; }
+
+    // Loads the key at `offset` of a key arena.
+    void Load(std::span<const uint64_t> arena, size_t offset) noexcept;
+    // Loads codes already in canonical order with the given extra word.
+    void LoadSorted(std::span<const uint32_t> sortedContainers, uint64_t extra) noexcept;
+    void SetExtra(uint64_t value) noexcept;
+    uint64_t CurrentExtra() const noexcept { return extra_; }
+
+    // Frozen or still locked under the loaded extra word.
+    bool IsBlocked(int position) const noexcept;
+
+    // Fills the move list of the loaded state; returns MoveCount.
+    int GenerateMoves() noexcept;
+    int MoveCount() const noexcept { return moveCount_; }
+    int MoveFrom(int move) const noexcept { return moveFrom_[static_cast<size_t>(move)]; }
+    int MoveTo(int move) const noexcept { return moveTo_[static_cast<size_t>(move)]; }
+    int MoveAmount(int move) const noexcept { return moveAmount_[static_cast<size_t>(move)]; }
+
+    // Builds the child of one generated move into Child, ChildExtra, ChildLost and ChildKey.
+    void BuildChild(int move) noexcept;
+    // The destination ends full at the layout capacity and of one colour (stones never count as full).
+    bool CompletesDestination(int move) const noexcept;
+    bool IsMoveIntoEmpty(int move) const noexcept;
+    bool MovesWholeSegment(int move) const noexcept;
+
+    std::span<const uint32_t> Current() const noexcept { return current_; }
+    std::span<const uint32_t> Child() const noexcept { return child_; }
+    std::span<const uint64_t> ChildKey() const noexcept { return childKey_; }
+    uint64_t ChildExtra() const noexcept { return childExtra_; }
+    // The child loses the stage: a bomb went off.
+    bool ChildLost() const noexcept { return childLost_; }
+
+    // Per-position facts of the loaded state.
+    int FillAt(int position) const noexcept { return fill_[static_cast<size_t>(position)]; }
+    int TopAt(int position) const noexcept { return top_[static_cast<size_t>(position)]; }
+    int RunAt(int position) const noexcept { return run_[static_cast<size_t>(position)]; }
+
+private:
+    void Analyse() noexcept;
+
+    StateShape shape_;
+    const SearchRules* rules_;
+    int special_;
+    uint64_t extra_ = 0;
+    int ruleMoves_ = 0;
+    int count_;
+    int capacity_;
+    std::vector<int> fill_;
+    std::vector<int> top_;
+    std::vector<int> run_;
+    std::vector<uint8_t> mono_;
+    std::vector<uint32_t> current_;
+    std::vector<uint32_t> child_;
+    std::vector<uint64_t> childKey_;
+    uint64_t childExtra_ = 0;
+    bool childLost_ = false;
+    std::vector<uint8_t> moveFrom_;
+    std::vector<uint8_t> moveTo_;
+    std::vector<uint8_t> moveAmount_;
+    int moveCount_ = 0;
+};
+
+}  // namespace Brimwell::Solver

@@ -1,0 +1,405 @@
+#include "game/save/FileSaveService.h"
+
+#include "FakeFileSystem.h"
+#include "TestSerializer.h"
+#include "core/Errors.h"
+#include "game/clock/ManualClock.h"
+#include "game/save/Crc32.h"
+#include "game/save/MemorySaveService.h"
+#include "game/save/PlayerDataStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Brimwell::Save {
+namespace {
+
+using Testing::FakeFileSystem;
+using Testing::SimulatedCrash;
+using Testing::TestSerializer;
+using Testing::WithCoins;
+
+const std::string Main = "/data/brimwell_save.dat";
+const std::string Tmp = Main + ".tmp";
+const std::string Bak = Main + ".bak";
+const std::string Corrupt = Main + ".corrupt";
+
+std::string Good(std::int64_t coins) { return FileSaveService::Frame("coins=" + std::to_string(coins)); }
+
+struct Harness {
+    std::shared_ptr<FakeFileSystem> files = std::make_shared<FakeFileSystem>();
+    std::vector<std::string> log;
+
+    std::unique_ptr<FileSaveService> Service(const std::string& path = Main)
+    {
+        auto service = std::make_unique<FileSaveService>(path, std::make_shared<TestSerializer>(), files);
+        service->Log = [this](const std::string& message) { log.push_back(message); };
+        return service;
+    }
+
+    bool Logged(const std::string& message) const
+    {
+        return std::find(log.begin(), log.end(), message) != log.end();
+    }
+};
+
+struct Loaded {
+    SaveLoadStatus status;
+    std::optional<std::int64_t> coins;
+};
+
+Loaded LoadFrom(Harness& h, const std::string& path = Main)
+{
+    SaveLoadStatus status = SaveLoadStatus::NewPlayer;
+    const auto record = h.Service(path)->Load(status);
+    return Loaded{status, record ? std::optional<std::int64_t>(record->coins) : std::nullopt};
+}
+
+TEST(FileSaveService, WritesTheFrameAndKeepsThePreviousFileAsBackup)
+{
+    Harness h;
+    auto service = h.Service();
+    ASSERT_TRUE(service->Save(WithCoins(5)));
+    EXPECT_EQ(h.files->Contents(Main), "BWSAVE1 " + Crc32::ToHex(Crc32::Compute("coins=5")) + "\ncoins=5");
+    EXPECT_FALSE(h.files->Exists(Bak)) << "nothing to back up on the first save";
+    ASSERT_TRUE(service->Save(WithCoins(6)));
+    EXPECT_EQ(h.files->Contents(Main), Good(6));
+    EXPECT_EQ(h.files->Contents(Bak), Good(5));
+    EXPECT_FALSE(h.files->Exists(Tmp));
+
+    const Loaded loaded = LoadFrom(h);
+    EXPECT_EQ(loaded.status, SaveLoadStatus::Loaded);
+    EXPECT_EQ(loaded.coins, 6);
+    EXPECT_TRUE(h.log.empty());
+}
+
+TEST(FileSaveService, NoFileMeansANewPlayer)
+{
+    Harness h;
+    const Loaded loaded = LoadFrom(h);
+    EXPECT_EQ(loaded.status, SaveLoadStatus::NewPlayer);
+    EXPECT_FALSE(loaded.coins.has_value());
+    EXPECT_TRUE(h.log.empty());
+}
+
+TEST(FileSaveService, WorksWhereTheFileSystemHasNoHardLinks)
+{
+    Harness h;
+    h.files->SetLinkSupported(false);
+    auto service = h.Service();
+    ASSERT_TRUE(service->Save(WithCoins(1)));
+    ASSERT_TRUE(service->Save(WithCoins(2)));
+    EXPECT_EQ(h.files->Contents(Main), Good(2));
+    EXPECT_EQ(h.files->Contents(Bak), Good(1));
+}
+
+// The program dies before each step of a save (or half-way through a write), with or without a power
+// cut that keeps any prefix of the unflushed folder changes. Every load afterwards finds the last
+// committed record or the one being saved, and the game can carry on saving.
+TEST(FileSaveService, EveryCrashPointLeavesAReadableRecord)
+{
+    Harness probe;
+    ASSERT_TRUE(probe.Service()->Save(WithCoins(1)));
+    ASSERT_TRUE(probe.Service()->Save(WithCoins(2)));
+    probe.files->ClearFaults();
+    ASSERT_TRUE(probe.Service()->Save(WithCoins(3)));
+    const std::size_t steps = probe.files->StepsSinceClear();
+    const std::vector<std::string> stepNames(probe.files->StepLog().end() - static_cast<std::ptrdiff_t>(steps),
+                                             probe.files->StepLog().end());
+    ASSERT_EQ(steps, 6u) << "write, flush, drop old backup, link, rename, flush folder";
+
+    int scenarios = 0;
+    for (const bool linkSupported : {true, false}) {
+        for (std::size_t step = 0; step < steps; ++step) {
+            for (const auto fault : {FakeFileSystem::Fault::Crash, FakeFileSystem::Fault::PartialCrash}) {
+                if (fault == FakeFileSystem::Fault::PartialCrash && !stepNames[step].starts_with("write")) {
+                    continue;
+                }
+                Harness h;
+                h.files->SetLinkSupported(linkSupported);
+                ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
+                ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
+                h.files->ClearFaults();
+                h.files->FailAt(step, fault);
+                EXPECT_THROW(h.Service()->Save(WithCoins(3)), SimulatedCrash);
+                h.files->ClearFaults();
+
+                // kept == pending + 1 stands for a process crash: storage keeps everything.
+                const std::size_t pending = h.files->PendingNameChanges();
+                for (std::size_t kept = 0; kept <= pending + 1; ++kept) {
+                    SCOPED_TRACE("step " + std::to_string(step) + " (" + stepNames[step] + "), fault " +
+                                 std::to_string(static_cast<int>(fault)) + ", links " +
+                                 std::to_string(linkSupported) + ", kept name changes " + std::to_string(kept));
+                    Harness after;
+                    *after.files = *h.files;
+                    if (kept <= pending) {
+                        after.files->PowerLoss(kept);
+                    }
+                    auto service = after.Service();
+                    SaveLoadStatus status = SaveLoadStatus::NewPlayer;
+                    const auto record = service->Load(status);
+                    ASSERT_TRUE(record.has_value());
+                    EXPECT_TRUE(record->coins == 2 || record->coins == 3) << record->coins;
+                    EXPECT_TRUE(status == SaveLoadStatus::Loaded || status == SaveLoadStatus::RecoveredFromBackup);
+
+                    ASSERT_TRUE(service->Save(WithCoins(4)));
+                    EXPECT_EQ(LoadFrom(after).coins, 4);
+                    EXPECT_EQ(LoadFrom(after).status, SaveLoadStatus::Loaded);
+                    ++scenarios;
+                }
+            }
+        }
+    }
+    EXPECT_GT(scenarios, 40);
+}
+
+TEST(FileSaveService, AFailedStepReportsFailureAndKeepsTheLastRecord)
+{
+    Harness probe;
+    ASSERT_TRUE(probe.Service()->Save(WithCoins(1)));
+    ASSERT_TRUE(probe.Service()->Save(WithCoins(2)));
+    probe.files->ClearFaults();
+    ASSERT_TRUE(probe.Service()->Save(WithCoins(3)));
+    const std::size_t steps = probe.files->StepsSinceClear();
+
+    for (std::size_t step = 0; step < steps; ++step) {
+        for (const auto fault : {FakeFileSystem::Fault::Error, FakeFileSystem::Fault::DiskFull}) {
+            SCOPED_TRACE("step " + std::to_string(step) + " fault " + std::to_string(static_cast<int>(fault)));
+            Harness h;
+            ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
+            ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
+            h.files->ClearFaults();
+            h.files->FailAt(step, fault);
+            if (fault == FakeFileSystem::Fault::DiskFull && step != 0) {
+                continue; // only the data write can run out of space
+            }
+            EXPECT_FALSE(h.Service()->Save(WithCoins(3)));
+            ASSERT_FALSE(h.log.empty());
+            EXPECT_TRUE(h.log.back().starts_with("Save failed: ")) << h.log.back();
+            if (fault == FakeFileSystem::Fault::DiskFull) {
+                EXPECT_EQ(h.log.back(), "Save failed: No space left on device");
+            }
+            h.files->ClearFaults();
+            ASSERT_TRUE(h.files->Exists(Main)) << "the main file is never missing";
+            const Loaded loaded = LoadFrom(h);
+            EXPECT_TRUE(loaded.coins == 2 || loaded.coins == 3);
+            EXPECT_NE(loaded.status, SaveLoadStatus::ResetAfterCorruption);
+        }
+    }
+}
+
+struct Damage {
+    const char* what;
+    std::string bytes;
+};
+
+std::vector<Damage> DamagedFiles()
+{
+    const std::string good = Good(9);
+    std::string changed = good;
+    changed.back() = '8';
+    // A record whose checksum has hex letters, so upper case changes it.
+    std::int64_t lettered = 9;
+    while (Crc32::ToHex(Crc32::Compute("coins=" + std::to_string(lettered))).find_first_of("abcdef") ==
+           std::string::npos) {
+        ++lettered;
+    }
+    std::string upper = Good(lettered);
+    for (std::size_t i = 8; i < 16; ++i) {
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+    }
+    std::string noLineBreak = good;
+    noLineBreak.erase(noLineBreak.find('\n'), 1);
+    std::string twoSpaces = good;
+    twoSpaces.insert(7, " ");
+    return {
+        {"one character changed", changed},
+        {"upper-case hex", upper},
+        {"two spaces in the header", twoSpaces},
+        {"truncated", good.substr(0, good.size() - 3)},
+        {"truncated inside the header", good.substr(0, 10)},
+        {"zero-filled", std::string(good.size(), '\0')},
+        {"no line break", noLineBreak},
+        {"blank payload", FileSaveService::Frame("  \n ")},
+        {"payload the serializer refuses", FileSaveService::Frame("garbage")},
+        {"empty file", ""},
+        {"other magic", "BWSAVE2" + good.substr(7)},
+        {"larger than the cap", Good(9) + std::string(FileSaveService::MaxFileBytes, ' ')},
+    };
+}
+
+TEST(FileSaveService, DamagedMainFileIsKeptAndTheBestSideFileWins)
+{
+    enum class Side { None, Good, Bad };
+    const std::string badSide = std::string(20, '\0');
+    for (const auto& damage : DamagedFiles()) {
+        for (const Side tmp : {Side::None, Side::Good, Side::Bad}) {
+            for (const Side bak : {Side::None, Side::Good, Side::Bad}) {
+                SCOPED_TRACE(std::string(damage.what) + ", tmp " + std::to_string(static_cast<int>(tmp)) + ", bak " +
+                             std::to_string(static_cast<int>(bak)));
+                Harness h;
+                h.files->Put(Main, damage.bytes);
+                if (tmp != Side::None) {
+                    h.files->Put(Tmp, tmp == Side::Good ? Good(7) : badSide);
+                }
+                if (bak != Side::None) {
+                    h.files->Put(Bak, bak == Side::Good ? Good(5) : badSide);
+                }
+
+                const Loaded loaded = LoadFrom(h);
+                EXPECT_EQ(h.files->Contents(Corrupt), damage.bytes);
+                EXPECT_TRUE(h.Logged("Save file was damaged; kept a copy at brimwell_save.dat.corrupt."));
+                if (tmp == Side::Good || bak == Side::Good) {
+                    EXPECT_EQ(loaded.status, SaveLoadStatus::RecoveredFromBackup);
+                    EXPECT_EQ(loaded.coins, tmp == Side::Good ? 7 : 5);
+                    EXPECT_TRUE(h.Logged(tmp == Side::Good ? "Save recovered from brimwell_save.dat.tmp."
+                                                           : "Save recovered from brimwell_save.dat.bak."));
+                    // The recovered record was written back as the main file...
+                    EXPECT_EQ(LoadFrom(h).status, SaveLoadStatus::Loaded);
+                    EXPECT_EQ(LoadFrom(h).coins, loaded.coins);
+                } else {
+                    EXPECT_EQ(loaded.status, SaveLoadStatus::ResetAfterCorruption);
+                    EXPECT_FALSE(loaded.coins.has_value());
+                }
+                // ...and a good backup is still the good backup, not the damaged main file.
+                if (bak == Side::Good) {
+                    EXPECT_EQ(h.files->Contents(Bak), Good(5));
+                    EXPECT_EQ(LoadFrom(h, Bak).coins, 5);
+                }
+            }
+        }
+    }
+}
+
+TEST(FileSaveService, DamagedSideFilesWithoutAMainFileAreAReset)
+{
+    Harness h;
+    h.files->Put(Bak, "BWSAVE1 00000000\ncoins=1");
+    EXPECT_EQ(LoadFrom(h).status, SaveLoadStatus::ResetAfterCorruption);
+    EXPECT_FALSE(h.files->Exists(Corrupt)) << "only a damaged main file is copied";
+
+    Harness tmpOnly;
+    tmpOnly.files->Put(Tmp, Good(3));
+    const Loaded loaded = LoadFrom(tmpOnly);
+    EXPECT_EQ(loaded.status, SaveLoadStatus::RecoveredFromBackup);
+    EXPECT_EQ(loaded.coins, 3);
+    EXPECT_EQ(tmpOnly.files->Contents(Main), Good(3));
+}
+
+TEST(FileSaveService, AfterAResetTheFirstSaveLeavesTheBackupAlone)
+{
+    Harness h;
+    const std::string damagedMain = Good(9).substr(0, 12);
+    const std::string damagedBak = "BWSAVE1 12345678\ncoins=4";
+    h.files->Put(Main, damagedMain);
+    h.files->Put(Bak, damagedBak);
+    auto store = PlayerDataStore::Load(std::shared_ptr<ISaveService>(h.Service()),
+                                       std::make_shared<Core::ManualClock>(Core::DateTime(2024, 1, 1)), 200);
+    EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::ResetAfterCorruption);
+    EXPECT_EQ(store->Data().coins, 200);
+    EXPECT_EQ(h.files->Contents(Main), Good(200));
+    EXPECT_EQ(h.files->Contents(Bak), damagedBak);
+    EXPECT_EQ(h.files->Contents(Corrupt), damagedMain);
+
+    // Once the main file is sound again, saving keeps backups as usual.
+    store->Data().coins = 201;
+    ASSERT_TRUE(store->SaveNow());
+    EXPECT_EQ(h.files->Contents(Bak), Good(200));
+}
+
+TEST(FileSaveService, APassingReadErrorIsRetriedOnce)
+{
+    Harness h;
+    ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
+    ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
+
+    h.files->FailReads(Main, 1);
+    Loaded loaded = LoadFrom(h);
+    EXPECT_EQ(loaded.status, SaveLoadStatus::Loaded);
+    EXPECT_EQ(loaded.coins, 2);
+    EXPECT_FALSE(h.files->Exists(Corrupt));
+    EXPECT_TRUE(h.log.empty());
+
+    h.files->FailReads(Main, 2);
+    loaded = LoadFrom(h);
+    EXPECT_TRUE(h.Logged("Could not read brimwell_save.dat: Input/output error"));
+    EXPECT_EQ(loaded.status, SaveLoadStatus::RecoveredFromBackup);
+    EXPECT_EQ(loaded.coins, 1);
+    EXPECT_EQ(h.files->Contents(Corrupt), Good(2)) << "the unread file is kept, not lost";
+}
+
+TEST(FileSaveService, LogsWhyACopyCouldNotBeRead)
+{
+    Harness h;
+    h.files->Put(Main, FileSaveService::Frame("garbage"));
+    h.files->Put(Bak, Good(5));
+    LoadFrom(h);
+    EXPECT_TRUE(h.Logged("Could not read brimwell_save.dat: Not a test record."));
+    // Header and checksum mismatches are expected damage and are not reported one by one.
+    Harness quiet;
+    quiet.files->Put(Main, "BWSAVE1 00000000\ncoins=1");
+    LoadFrom(quiet);
+    EXPECT_EQ(quiet.log, (std::vector<std::string>{"Save file was damaged; kept a copy at brimwell_save.dat.corrupt."}));
+}
+
+TEST(FileSaveService, DeleteRemovesAllButTheDamagedCopy)
+{
+    Harness h;
+    for (const auto& path : {Main, Tmp, Bak, Corrupt}) {
+        h.files->Put(path, Good(1));
+    }
+    h.files->FailAt(0, FakeFileSystem::Fault::Error);
+    h.Service()->Delete();
+    EXPECT_EQ(h.log, (std::vector<std::string>{"Could not delete " + Main + ": Input/output error"}));
+    EXPECT_TRUE(h.files->Exists(Main));
+    EXPECT_FALSE(h.files->Exists(Bak));
+    EXPECT_FALSE(h.files->Exists(Tmp));
+    EXPECT_TRUE(h.files->Exists(Corrupt));
+}
+
+TEST(FileSaveService, ConstructorRefusesMissingParts)
+{
+    auto serializer = std::make_shared<TestSerializer>();
+    auto files = std::make_shared<FakeFileSystem>();
+    try {
+        FileSaveService("", serializer, files);
+        FAIL();
+    } catch (const ArgumentError& e) {
+        EXPECT_EQ(std::string(e.what()), "A save path is required.\nParameter name: path");
+    }
+    EXPECT_THROW(FileSaveService(Main, nullptr, files), ArgumentNullError);
+    EXPECT_THROW(FileSaveService(Main, serializer, nullptr), ArgumentNullError);
+
+    const FileSaveService service(Main, serializer, files);
+    EXPECT_EQ(service.FilePath(), Main);
+    EXPECT_EQ(service.BackupPath(), Main + ".bak");
+    EXPECT_EQ(service.TempPath(), Main + ".tmp");
+    EXPECT_EQ(service.CorruptPath(), Main + ".corrupt");
+}
+
+TEST(MemorySaveService, KeepsTheLastTextAndCountsSaves)
+{
+    MemorySaveService service(std::make_shared<TestSerializer>());
+    SaveLoadStatus status = SaveLoadStatus::Loaded;
+    EXPECT_FALSE(service.Load(status).has_value());
+    EXPECT_EQ(status, SaveLoadStatus::NewPlayer);
+
+    EXPECT_TRUE(service.Save(WithCoins(3)));
+    EXPECT_TRUE(service.Save(WithCoins(4)));
+    EXPECT_EQ(service.SaveCount(), 2);
+    EXPECT_EQ(service.Stored(), "coins=4");
+    EXPECT_EQ(service.Load(status)->coins, 4);
+    EXPECT_EQ(status, SaveLoadStatus::Loaded);
+
+    service.Delete();
+    EXPECT_FALSE(service.Load(status).has_value());
+    EXPECT_EQ(status, SaveLoadStatus::NewPlayer);
+    EXPECT_THROW(MemorySaveService(nullptr), ArgumentNullError);
+}
+
+} // namespace
+} // namespace Brimwell::Save

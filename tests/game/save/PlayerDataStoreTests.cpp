@@ -1,0 +1,111 @@
+#include "game/save/PlayerDataStore.h"
+
+#include "core/Errors.h"
+#include "game/clock/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Brimwell::Save {
+namespace {
+
+// Keeps records in memory and can be told to fail.
+class RecordingSaveService final : public ISaveService {
+public:
+    std::optional<PlayerData> stored;
+    SaveLoadStatus loadStatus = SaveLoadStatus::NewPlayer;
+    std::vector<PlayerData> saves;
+    bool failSaves = false;
+
+    std::optional<PlayerData> Load(SaveLoadStatus& status) override
+    {
+        status = loadStatus;
+        return stored;
+    }
+    bool Save(const PlayerData& data) override
+    {
+        saves.push_back(data);
+        if (failSaves) {
+            return false;
+        }
+        stored = data;
+        return true;
+    }
+    void Delete() override { stored.reset(); }
+};
+
+const Core::DateTime Noon(2024, 5, 1, 12, 0, 0);
+
+TEST(PlayerDataStore, NewPlayerGetsStartingCoinsAndIsSavedAtOnce)
+{
+    auto service = std::make_shared<RecordingSaveService>();
+    auto clock = std::make_shared<Core::ManualClock>(Noon, Core::TimeSpan::FromHours(2));
+    auto store = PlayerDataStore::Load(service, clock, 200);
+    EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::NewPlayer);
+    EXPECT_EQ(store->Data().coins, 200);
+    EXPECT_EQ(store->Data().createdUtcTicks, clock->UtcNow().Ticks());
+    ASSERT_EQ(service->saves.size(), 1u);
+    EXPECT_EQ(service->saves[0].lastSavedUtcTicks, clock->UtcNow().Ticks());
+    EXPECT_FALSE(store->IsDirty());
+
+    auto negative = PlayerDataStore::Load(std::make_shared<RecordingSaveService>(), clock, -5);
+    EXPECT_EQ(negative->Data().coins, 0);
+}
+
+TEST(PlayerDataStore, LoadedRecordIsRepairedNotResaved)
+{
+    auto service = std::make_shared<RecordingSaveService>();
+    service->stored.emplace();
+    service->stored->coins = -10;
+    service->stored->version = 3;
+    service->loadStatus = SaveLoadStatus::RecoveredFromBackup;
+    auto store = PlayerDataStore::Load(service, std::make_shared<Core::ManualClock>(Noon), 200);
+    EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::RecoveredFromBackup);
+    EXPECT_EQ(store->Data().coins, 0);
+    EXPECT_EQ(store->Data().version, 1);
+    EXPECT_TRUE(service->saves.empty());
+}
+
+TEST(PlayerDataStore, DirtyFlagFollowsSuccessfulSavesOnly)
+{
+    auto service = std::make_shared<RecordingSaveService>();
+    auto clock = std::make_shared<Core::ManualClock>(Noon);
+    PlayerDataStore store(service, clock, PlayerData{}, SaveLoadStatus::Loaded);
+    int savedEvents = 0;
+    store.Saved.Add([&] { ++savedEvents; });
+
+    EXPECT_TRUE(store.SaveIfDirty());
+    EXPECT_TRUE(service->saves.empty()) << "a clean store writes nothing";
+
+    store.MarkDirty();
+    service->failSaves = true;
+    clock->Advance(Core::TimeSpan::FromSeconds(5));
+    EXPECT_FALSE(store.SaveIfDirty());
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(savedEvents, 0);
+    EXPECT_EQ(store.Data().lastSavedUtcTicks, clock->UtcNow().Ticks()) << "stamped even when the save fails";
+
+    service->failSaves = false;
+    EXPECT_TRUE(store.SaveIfDirty());
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(savedEvents, 1);
+    EXPECT_EQ(service->stored->lastSavedUtcTicks, clock->UtcNow().Ticks());
+}
+
+TEST(PlayerDataStore, MissingServicesAreArgumentErrors)
+{
+    auto clock = std::make_shared<Core::ManualClock>(Noon);
+    auto service = std::make_shared<RecordingSaveService>();
+    EXPECT_THROW(PlayerDataStore::Load(nullptr, clock, 0), ArgumentNullError);
+    EXPECT_THROW(PlayerDataStore::Load(service, nullptr, 0), ArgumentNullError);
+    try {
+        PlayerDataStore(service, nullptr, PlayerData{}, SaveLoadStatus::Loaded);
+        FAIL();
+    } catch (const ArgumentNullError& e) {
+        EXPECT_EQ(e.ParamName(), "clock");
+    }
+}
+
+} // namespace
+} // namespace Brimwell::Save
