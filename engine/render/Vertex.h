@@ -1,6 +1,6 @@
 #pragma once
-// Internal to engine/render: the one interleaved vertex layout every draw uses.
-#include "engine/core/Math.h"
+// The one vertex layout every draw uses: position, colour (floats, unclamped) and UV. Shaders read
+// them as a_Position, a_Color and a_UV.
 #include "engine/core/Math.h"
 
 namespace Brimwell::Engine {
@@ -11,7 +11,7 @@ struct Vertex {
     Vec2 uv;
 };
 
-// Points attributes 0..2 (a_Position, a_Color, a_UV) at the bound GL_ARRAY_BUFFER.
+// engine/render's own use: points attributes 0..2 at the bound GL_ARRAY_BUFFER.
 void SetVertexLayout();
 
 }  // namespace Brimwell::Engine

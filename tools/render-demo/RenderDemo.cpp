@@ -110,7 +110,7 @@ std::shared_ptr<Texture> GlowTexture() {
         for (int x = 0; x < n; ++x) {
             const float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f) / (n / 2.0f);
             const float a = std::max(0.0f, 1.0f - d);
-            image.Set(x, y, {255, 255, 255, ToByte(a * a)});
+            image.Set(x, y, {255, 255, 255, ToByte(a * (2.0f - a) * 0.8f)});
         }
     }
     return Texture::FromImage(image);
@@ -146,13 +146,15 @@ struct Art {
     std::shared_ptr<Material> liquid;
 };
 
-SceneObject& Bottle(Scene& scene, SceneObject& board, const Art& art, Vec3 at, const std::vector<Color>& bands, int group,
-                    float tilt) {
+// A bottle of `capacity` units: the glass is sliced to the capacity's height, so the rounded base and
+// the rim keep their shape at any height.
+SceneObject& Bottle(Scene& scene, SceneObject& board, const Art& art, Vec3 at, const std::vector<Color>& bands, int capacity,
+                    int group, float tilt) {
     auto& root = scene.CreateObject("Bottle", &board);
     root.Transform().SetLocalPosition(at);
     root.Transform().SetLocalRotation(Quat::AboutZ(tilt));
     root.Add<SortGroup>().order = group;
-    const Vec2 size{1.1f, 3.2f};
+    const Vec2 size{1.1f, 0.6f * static_cast<float>(capacity) + 0.8f};
     auto& back = root.CreateChild("Back").Add<SpriteDrawer>();
     back.sprite = art.back;
     back.mode = SpriteDrawMode::Sliced;
@@ -193,19 +195,20 @@ void BuildScene(Scene& scene, Camera& camera, const Art& art, const std::shared_
     shelf.order = -1;
 
     const Color red{0.89f, 0.23f, 0.27f}, blue{0.2f, 0.45f, 0.9f}, green{0.3f, 0.78f, 0.4f}, yellow{0.98f, 0.8f, 0.2f};
-    Bottle(scene, board, art, {-1.65f, -2.05f, 0}, {red, blue, red, green}, 0, 0);
-    Bottle(scene, board, art, {-0.55f, -2.05f, 0}, {yellow, yellow, yellow, yellow}, 0, 0);
-    Bottle(scene, board, art, {0.55f, -2.05f, 0}, {blue, green}, 0, 0);
+    Bottle(scene, board, art, {-1.8f, -2.05f, 0}, {red, blue, red, green}, 4, 0, 0);
+    Bottle(scene, board, art, {-0.6f, -2.05f, 0}, {yellow, yellow, yellow, yellow}, 4, 0, 0);
+    Bottle(scene, board, art, {0.6f, -2.05f, 0}, {blue, green}, 2, 0, 0);
+    Bottle(scene, board, art, {1.8f, -2.05f, 0}, {red, green, blue, yellow, red, blue}, 6, 0, 0);
     // The pouring bottle: lifted, tilted over its neighbour, drawn above every other bottle.
-    Bottle(scene, board, art, {1.2f, -0.4f, 0}, {green, blue, red}, 10, 55);
+    Bottle(scene, board, art, {1.0f, 0.6f, 0}, {green, blue, red}, 4, 10, 55);
 
     // The completed bottle's glow, above all bottles.
     auto& glow = board.CreateChild("Glow");
-    glow.Transform().SetLocalPosition({-0.55f, -0.5f, 0});
+    glow.Transform().SetLocalPosition({-0.6f, -0.45f, 0});
     glow.Transform().SetLocalScale({2.2f, 4.2f, 1});
     auto& glowDrawer = glow.Add<SpriteDrawer>();
     glowDrawer.sprite = art.glow;
-    glowDrawer.color = {1.0f, 0.85f, 0.3f, 0.45f};
+    glowDrawer.color = {1.0f, 0.9f, 0.45f, 0.85f};
     glowDrawer.order = 20;
 }
 
