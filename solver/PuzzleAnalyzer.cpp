@@ -261,7 +261,8 @@ bool PuzzleAnalyzer::AnalyzeWithSolver(const Puzzle::PuzzleLayout& layout, const
                 continue;
             }
             const SolveResult answer = solver_.Solve(copy.ToLayout(), stageRules, &after, probe, cancellation);
-            if (answer.Status() == SolveStatus::Cancelled) return false;
+            // A short probe never looks at the token, so it is read here as well.
+            if (answer.Status() == SolveStatus::Cancelled || cancellation.IsCancellationRequested()) return false;
             // A probe that runs out of expansions proves nothing, so only a proof of no way out counts.
             if (answer.Status() == SolveStatus::Unsolvable) ++dead;
         }
