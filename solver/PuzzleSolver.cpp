@@ -9,11 +9,8 @@
 
 #include "puzzle/Board.h"
 #include "puzzle/PuzzleLayout.h"
-#if __has_include("puzzle/RuleState.cpp")
 #include "puzzle/RuleState.h"
 #include "puzzle/StageRules.h"
-#define BRIMWELL_HAVE_RULES 1
-#endif
 #include "solver/Expander.h"
 #include "solver/Packed.h"
 #include "solver/PathReconstructor.h"
@@ -85,14 +82,12 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
         return SolveResult(SolveStatus::Solved, {}, true, 0, 1, MillisecondsSince(started));
     }
     // A bomb that has already gone off ends the play: no pour is allowed any more.
-#ifdef BRIMWELL_HAVE_RULES
     if (rules != nullptr) {
         const Puzzle::RuleState fresh;
         if ((state != nullptr ? *state : fresh).HasExploded(rules)) {
             return SolveResult(SolveStatus::Unsolvable, {}, false, 0, 1, MillisecondsSince(started));
         }
     }
-#endif
 
     const int64_t weight =
         std::clamp<int64_t>(options.HeuristicWeight, 1, MaxHeuristicWeight);

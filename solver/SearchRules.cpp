@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#if __has_include("puzzle/RuleState.cpp")
 #include "puzzle/RuleState.h"
 #include "puzzle/StageRules.h"
-#define BRIMWELL_HAVE_RULES 1
-#endif
 #include "solver/Packed.h"
 
 namespace Brimwell::Solver {
@@ -63,7 +60,6 @@ void SearchRules::Canonicalize(std::span<const uint32_t> actual, std::span<uint3
 
 }  // namespace Brimwell::Solver
 
-#ifdef BRIMWELL_HAVE_RULES
 
 namespace Brimwell::Solver {
 
@@ -117,10 +113,3 @@ SearchRules::SearchRules(std::span<const int> chosen, const Puzzle::StageRules& 
 }
 
 }  // namespace Brimwell::Solver
-#else
-namespace Brimwell::Solver {
-std::shared_ptr<const SearchRules> SearchRules::Create(const Puzzle::StageRules*, const Puzzle::RuleState*, int, int) {
-    return nullptr;
-}
-}  // namespace Brimwell::Solver
-#endif

@@ -157,6 +157,42 @@ TEST(FileSaveService, EveryCrashPointLeavesAReadableRecord)
     EXPECT_GT(scenarios, 40);
 }
 
+// A crash while recovering (during the quarantine copy or the save that follows it) must not cost the
+// good backup either.
+TEST(FileSaveService, ACrashDuringRecoveryKeepsTheBackup)
+{
+    const std::string damaged = Good(9).substr(0, 14);
+    for (std::size_t step = 0; step < 8; ++step) {
+        Harness h;
+        h.files->Put(Main, damaged);
+        h.files->Put(Bak, Good(5));
+        h.files->ClearFaults();
+        h.files->FailAt(step, FakeFileSystem::Fault::Crash);
+        bool crashed = false;
+        try {
+            SaveLoadStatus status{};
+            h.Service()->Load(status);
+        } catch (const SimulatedCrash&) {
+            crashed = true;
+        }
+        h.files->ClearFaults();
+        const std::size_t pending = h.files->PendingNameChanges();
+        for (std::size_t kept = 0; kept <= pending + 1; ++kept) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", crashed " + std::to_string(crashed) + ", kept " +
+                         std::to_string(kept));
+            Harness after;
+            *after.files = *h.files;
+            if (kept <= pending) {
+                after.files->PowerLoss(kept);
+            }
+            const Loaded loaded = LoadFrom(after);
+            EXPECT_EQ(loaded.coins, 5);
+            EXPECT_NE(loaded.status, SaveLoadStatus::ResetAfterCorruption);
+            EXPECT_EQ(after.files->Contents(Bak), Good(5));
+        }
+    }
+}
+
 TEST(FileSaveService, AFailedStepReportsFailureAndKeepsTheLastRecord)
 {
     Harness probe;

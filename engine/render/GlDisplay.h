@@ -1,0 +1,40 @@
+#pragma once
+// The app loop's display on GL ES: opens the window (hidden when headless) and the context, draws the
+// scene each frame through the main camera into a frame target of the drawable's size, and shows that
+// target in the window on Present. Keeping the frame in a target is what lets a screenshot read the
+// last frame at any time, after Present too.
+//
+// Cameras that have a target of their own are drawn first, into those targets; the main camera is
+// the first active and enabled camera without one. With no such camera the frame is black.
+#include "engine/app/Display.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTarget.h"
+
+#include <memory>
+#include <string>
+
+namespace Brimwell::Engine {
+
+class GlDisplay final : public IDisplay {
+public:
+    GlDisplay() = default;
+    ~GlDisplay() override;
+
+    bool Open(const DisplayOptions& options) override;
+    void DrawableSize(int& width, int& height) const override;
+    void Render(Scene& scene) override;
+    void Present() override;
+    void Close() override;
+    bool SaveScreenshot(const std::string& path) override;
+
+    GraphicsDevice* Device() const { return device_.get(); }
+    // The last frame drawn (null before the first Render).
+    const std::shared_ptr<RenderTarget>& Frame() const { return frame_; }
+
+private:
+    std::unique_ptr<GraphicsDevice> device_;
+    std::shared_ptr<RenderTarget> frame_;
+    bool headless_ = false;
+};
+
+}  // namespace Brimwell::Engine

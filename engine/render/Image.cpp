@@ -1,0 +1,85 @@
+#include "engine/render/Image.h"
+
+#include "core/Errors.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Brimwell::Engine {
+
+namespace {
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Swaps rows top to bottom in place; PNG files are stored top-down, our pictures bottom-up.
+void FlipRows(std::vector<std::uint8_t>& bytes, int width, int height) {
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        auto top = bytes.begin() + static_cast<std::ptrdiff_t>(y * stride);
+        auto bottom = bytes.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * stride);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(stride), bottom);
+    }
+}
+
+}  // namespace
+
+Image::Image(int width, int height, Color fill) : width_(width), height_(height) {
+    if (width < 1) throw ArgumentOutOfRangeError("width");
+    if (height < 1) throw ArgumentOutOfRangeError("height");
+    const std::array<std::uint8_t, 4> px{ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    bytes_.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < bytes_.size(); i += 4) std::copy(px.begin(), px.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+Image::Image(int width, int height, std::vector<std::uint8_t> rgba) : width_(width), height_(height), bytes_(std::move(rgba)) {
+    if (width < 1) throw ArgumentOutOfRangeError("width");
+    if (height < 1) throw ArgumentOutOfRangeError("height");
+    if (bytes_.size() != static_cast<std::size_t>(width) * height * 4) {
+        throw ArgumentError("The pixel data does not match the picture's size.", "rgba");
+    }
+}
+
+std::array<std::uint8_t, 4> Image::At(int x, int y) const {
+    CheckIndex(x, width_);
+    CheckIndex(y, height_);
+    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]};
+}
+
+void Image::Set(int x, int y, std::array<std::uint8_t, 4> rgba) {
+    CheckIndex(x, width_);
+    CheckIndex(y, height_);
+    const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    std::copy(rgba.begin(), rgba.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+Image Image::LoadPng(const std::string& path) {
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        throw std::runtime_error("Cannot read the picture '" + path + "': " + stbi_failure_reason());
+    }
+    std::vector<std::uint8_t> bytes(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    FlipRows(bytes, w, h);
+    return Image(w, h, std::move(bytes));
+}
+
+void Image::SavePng(const std::string& path) const {
+    if (Empty()) throw InvalidOperationError("An empty picture cannot be written.");
+    std::vector<std::uint8_t> topDown = bytes_;
+    FlipRows(topDown, width_, height_);
+    if (stbi_write_png(path.c_str(), width_, height_, 4, topDown.data(), width_ * 4) == 0) {
+        throw std::runtime_error("Cannot write the picture '" + path + "'.");
+    }
+}
+
+}  // namespace Brimwell::Engine

@@ -1,0 +1,64 @@
+#pragma once
+// A GPU program with numbered passes, read from a GLSL ES 3.00 file. Shaders are found by name:
+// "Brimwell/Backdrop" is the file <root>/Brimwell/Backdrop.glsl under the shader folder.
+//
+// File form: lines before the first "#pass" are shared by every stage of every pass. Each
+// "#pass N" (numbered 0, 1, ... in order) holds an optional "#blend" line, then "#vertex" and
+// "#fragment" sections. The "#version 300 es" line and default precisions are added by the loader.
+//   #blend alpha              straight alpha: src alpha, one minus src alpha (the default)
+//   #blend alpha-keep-target  the same for colour, but the target's alpha stays as it was
+//   #blend off                the pass writes its output as it stands
+// Vertex inputs by name: a_Position (vec3), a_Color (vec4), a_UV (vec2). Uniforms are the material's
+// property names ("_MainTex", "_Colors[10]"); the engine also sets _MatrixMVP (mat4) and _Time
+// (seconds, float). A sampler nobody set samples white; any other unset uniform is zero.
+//
+// Ownership: the shader library keeps one shared instance per name for the device's life.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Brimwell::Engine {
+
+enum class BlendMode { Alpha, AlphaKeepTarget, Off };
+
+struct ShaderPass;
+
+class Shader {
+public:
+    // Compiles `source` (the file form above). Throws std::runtime_error with the compiler's log,
+    // the shader name and the pass when a stage does not compile or link, or the form is wrong.
+    static std::shared_ptr<Shader> FromSource(const std::string& name, const std::string& source);
+    // The shader of that name from the library, or null when there is no such file or it does not
+    // compile (the reason goes to the error log). A drawer with a null shader draws nothing.
+    static std::shared_ptr<Shader> Find(const std::string& name);
+
+    ~Shader();
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int PassCount() const { return static_cast<int>(passes_.size()); }
+    BlendMode Blend(int pass) const;
+    // engine/render's own use; null for a pass that does not exist.
+    const ShaderPass* Pass(int pass) const;
+
+private:
+    Shader() = default;
+    std::string name_;
+    std::vector<std::unique_ptr<ShaderPass>> passes_;
+};
+
+// Where shader files are looked for, and the cache of loaded shaders.
+class ShaderLibrary {
+public:
+    // The folder holding the shader files; defaults to $BRIMWELL_SHADERS, else "assets/shaders".
+    static void SetRoot(const std::string& folder);
+    static std::string Root();
+    // The file a name maps to, or empty when the name is not a plain relative path (no "..", no
+    // leading "/", only letters, digits, '_', '-', '.' and '/').
+    static std::string PathFor(const std::string& name);
+    // Forgets every loaded shader (the device went away, or the root changed).
+    static void Clear();
+};
+
+}  // namespace Brimwell::Engine

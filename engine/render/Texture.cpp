@@ -1,0 +1,146 @@
+#include "engine/render/Texture.h"
+
+#include "core/Errors.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/GraphicsState.h"
+
+#include <vector>
+
+namespace Brimwell::Engine {
+
+namespace {
+
+std::size_t BytesPerTexel(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
+
+void RequireDevice() {
+    if (!Gl::HasContext()) throw InvalidOperationError("No graphics device exists.");
+}
+
+GLint GlWrap(WrapMode mode) { return mode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
+    : width_(width), height_(height), format_(format), mipmaps_(mipmaps) {}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat format,
+                                         std::span<const std::uint8_t> pixels, bool mipmaps) {
+    RequireDevice();
+    if (width < 1) throw ArgumentOutOfRangeError("width");
+    if (height < 1) throw ArgumentOutOfRangeError("height");
+    std::shared_ptr<Texture> texture(new Texture(width, height, format, mipmaps));
+    texture->Allocate(pixels);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, bool mipmaps) {
+    if (image.Empty()) throw ArgumentError("The picture is empty.", "image");
+    return Create(image.Width(), image.Height(), TextureFormat::Rgba8, image.Bytes(), mipmaps);
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, bool mipmaps) {
+    auto texture = FromImage(Image::LoadPng(path), mipmaps);
+    texture->name = path;
+    return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::White() { return GraphicsState::WhiteTexture(); }
+
+Texture::~Texture() { Free(); }
+
+bool Texture::IsAlive() const {
+    return name_ != 0 && Gl::HasContext() && generation_ == GraphicsDevice::Generation();
+}
+
+void Texture::Free() {
+    if (IsAlive()) {
+        glDeleteTextures(1, &name_);
+    }
+    name_ = 0;
+}
+
+void Texture::Allocate(std::span<const std::uint8_t> pixels) {
+    RequireDevice();
+    const std::size_t expected = static_cast<std::size_t>(width_) * height_ * BytesPerTexel(format_);
+    if (!pixels.empty() && pixels.size() != expected) {
+        throw ArgumentError("The pixel data does not match the texture's size.", "pixels");
+    }
+    Free();
+    std::vector<std::uint8_t> zeros;
+    if (pixels.empty()) {
+        zeros.assign(expected, 0);
+        pixels = zeros;
+    }
+    glGenTextures(1, &name_);
+    generation_ = GraphicsDevice::Generation();
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format_ == TextureFormat::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    ApplySampling();
+    Gl::Check("texture upload");
+}
+
+void Texture::SetPixels(std::span<const std::uint8_t> pixels) {
+    const std::size_t expected = static_cast<std::size_t>(width_) * height_ * BytesPerTexel(format_);
+    if (pixels.size() != expected) throw ArgumentError("The pixel data does not match the texture's size.", "pixels");
+    if (!IsAlive()) {
+        Allocate(pixels);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.data());
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    Gl::Check("texture update");
+}
+
+void Texture::SetFilter(FilterMode filter) {
+    filter_ = filter;
+    ApplySampling();
+}
+
+void Texture::SetWrap(WrapMode u, WrapMode v) {
+    wrapU_ = u;
+    wrapV_ = v;
+    ApplySampling();
+}
+
+void Texture::GenerateMipmaps() {
+    if (!IsAlive()) return;
+    mipmaps_ = true;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    ApplySampling();
+}
+
+void Texture::ApplySampling() {
+    if (!IsAlive()) return;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    GLint minFilter = GL_LINEAR;
+    GLint magFilter = GL_LINEAR;
+    switch (filter_) {
+        case FilterMode::Point:
+            minFilter = mipmaps_ ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+            magFilter = GL_NEAREST;
+            break;
+        case FilterMode::Bilinear:
+            minFilter = mipmaps_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+            break;
+        case FilterMode::Trilinear:
+            minFilter = mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+            break;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrapU_));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(wrapV_));
+}
+
+}  // namespace Brimwell::Engine

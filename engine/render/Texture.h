@@ -1,0 +1,80 @@
+#pragma once
+// A texture on the GPU. Its texel (0, 0) is the lower-left corner: v = 0 is the bottom row, which is
+// why pictures are flipped on load. Filtering and wrapping are per texture, wrapping per axis.
+//
+// Ownership: shared. Sprites, materials and property blocks hold a shared_ptr; the GL name is freed
+// with the last holder (or dies with its device).
+#include "engine/render/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace Brimwell::Engine {
+
+enum class TextureFormat { Rgba8, R8 };
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture {
+public:
+    // A width x height texture. `pixels` is empty (contents transparent black) or exactly
+    // width * height * bytes-per-texel, bottom row first. With `mipmaps` the full chain is built.
+    // Bilinear and clamped to start with. Throws ArgumentOutOfRangeError for a size below 1 and
+    // ArgumentError for pixel data of the wrong length.
+    static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::Rgba8,
+                                           std::span<const std::uint8_t> pixels = {}, bool mipmaps = false);
+    static std::shared_ptr<Texture> FromImage(const Image& image, bool mipmaps = false);
+    // Reads a picture file; the top of the picture ends up at v = 1. Throws std::runtime_error.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path, bool mipmaps = false);
+    // The 1 x 1 white texture that stands in for every texture property nobody set.
+    static const std::shared_ptr<Texture>& White();
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    TextureFormat Format() const { return format_; }
+    bool HasMipmaps() const { return mipmaps_; }
+    std::string name;
+
+    // Replaces every texel (same rules as Create) and rebuilds the mip chain when there is one.
+    void SetPixels(std::span<const std::uint8_t> pixels);
+    // Trilinear needs a mip chain; without one it samples as bilinear.
+    void SetFilter(FilterMode filter);
+    FilterMode Filter() const { return filter_; }
+    void SetWrap(WrapMode both) { SetWrap(both, both); }
+    void SetWrap(WrapMode u, WrapMode v);
+    WrapMode WrapU() const { return wrapU_; }
+    WrapMode WrapV() const { return wrapV_; }
+    // Builds the full mip chain from level 0 (after a GPU copy into level 0).
+    void GenerateMipmaps();
+
+    // True while its storage exists on the live device.
+    bool IsAlive() const;
+    // The GL name for engine/render's own use (0 when not alive).
+    unsigned GlName() const { return IsAlive() ? name_ : 0; }
+
+private:
+    friend class RenderTarget;
+    friend class Graphics;
+    Texture(int width, int height, TextureFormat format, bool mipmaps);
+    void Allocate(std::span<const std::uint8_t> pixels);
+    void ApplySampling();
+    void Free();
+
+    int width_;
+    int height_;
+    TextureFormat format_;
+    bool mipmaps_;
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrapU_ = WrapMode::Clamp;
+    WrapMode wrapV_ = WrapMode::Clamp;
+    unsigned name_ = 0;
+    unsigned generation_ = 0;
+};
+
+}  // namespace Brimwell::Engine
