@@ -99,6 +99,7 @@ bool App::Open() {
     const Uint32 subsystems = SDL_INIT_EVENTS | (display_ ? SDL_INIT_VIDEO : 0u);
     if (SDL_Init(subsystems) != 0) {
         Log::Error(std::string("[Engine] SDL could not start: ") + SDL_GetError());
+        Close();
         return false;
     }
     sdlStarted_ = true;
@@ -106,6 +107,7 @@ bool App::Open() {
     if (display_) {
         if (!display_->Open(options_.display)) {
             Log::Error("[Engine] The display could not be opened.");
+            Close();
             return false;
         }
         displayOpen_ = true;
@@ -263,10 +265,7 @@ void App::Close() {
 }
 
 int App::Run(const std::function<void(Scene&)>& build, std::int64_t maxFrames) {
-    if (!Open()) {
-        Close();
-        return 1;
-    }
+    if (!Open()) return 1;
     Load(build);
     for (std::int64_t n = 0; !QuitRequested() && (maxFrames < 0 || n < maxFrames); ++n) Frame();
     Close();

@@ -48,7 +48,7 @@ public:
     const AppOptions& Options() const noexcept { return options_; }
     bool IsOpen() const noexcept { return open_; }
 
-    // Starts SDL and the display; false when that fails (already logged; Close is still safe).
+    // Starts SDL and the display; false when that fails (logged, and the app is closed again).
     bool Open();
     // Replaces the scene's objects (keeping those that survive loads) with what build makes.
     void Load(const std::function<void(Scene&)>& build);

@@ -25,7 +25,8 @@ Scene::Scene() { LiveScenes().push_back(this); }
 
 Scene::~Scene() {
     DestroyAll();
-    for (auto& entry : routines_) FinishEntry(*entry);
+    // Index loop: a routine frame's destructors may still try to start routines (refused, but appended).
+    for (std::size_t i = 0; i < routines_.size(); ++i) FinishEntry(*routines_[i]);
     routines_.clear();
     auto& scenes = LiveScenes();
     scenes.erase(std::remove(scenes.begin(), scenes.end(), this), scenes.end());

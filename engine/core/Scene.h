@@ -1,6 +1,6 @@
 #pragma once
 // The world of scene objects and the passes that run their components. One scene is current at a time
-// (the last one constructed and not yet destroyed); SceneObject::Create and the routine helpers use it.
+// (the newest one still alive); code that has no object at hand (the point query) uses it.
 //
 // A frame (RunFrame) is, in this order:
 //   start pass; frame pass; main-thread posts; routine pass; start pass (components added during the

@@ -28,12 +28,20 @@ std::unique_ptr<ThreadPool>& SharedPool() {
     return pool;
 }
 
+// Pools that were shut down stay allocated (without threads), so a reference someone kept from
+// Shared() refuses work instead of dangling.
+std::vector<std::unique_ptr<ThreadPool>>& RetiredPools() {
+    static std::vector<std::unique_ptr<ThreadPool>> pools;
+    return pools;
+}
+
 }  // namespace
 
 ThreadPool& ThreadPool::Shared() {
     std::lock_guard lock(SharedMutex());
     auto& pool = SharedPool();
     if (!pool || pool->IsShutDown()) {
+        if (pool) RetiredPools().push_back(std::move(pool));
         const unsigned hardware = std::max(2u, std::thread::hardware_concurrency());
         pool = std::make_unique<ThreadPool>(std::min(4u, hardware - 1));
     }
@@ -41,11 +49,12 @@ ThreadPool& ThreadPool::Shared() {
 }
 
 void ThreadPool::ShutdownShared() {
-    std::unique_ptr<ThreadPool> pool;
+    ThreadPool* pool = nullptr;
     {
         std::lock_guard lock(SharedMutex());
-        pool = std::move(SharedPool());
+        pool = SharedPool().get();
     }
+    // Outside the lock: a task finishing now may still ask for the shared pool.
     if (pool) pool->Shutdown();
 }
 

@@ -20,7 +20,8 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // The process-wide pool, started on first use; the app shuts it down at teardown.
+    // The process-wide pool, started on first use; the app shuts it down at teardown, and the next use
+    // starts a fresh one. A reference to a pool that was shut down stays valid and refuses work.
     static ThreadPool& Shared();
     static void ShutdownShared();
 

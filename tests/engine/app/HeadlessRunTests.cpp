@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -190,4 +192,72 @@ TEST(HeadlessRun, PauseFocusAndSdlInputArriveBeforeTheFramePass) {
     EXPECT_TRUE(Input::PointerPressedThisFrame());
     EXPECT_EQ(Input::PointerPosition(), Vec2(40, 1919 - 100));
     EXPECT_TRUE(Input::BackPressedThisFrame());
+}
+
+namespace {
+
+// Records the calls of the display contract into the journal.
+class FakeDisplay : public IDisplay {
+public:
+    FakeDisplay(Journal& journal, bool opens) : journal_(journal), opens_(opens) {}
+    bool Open(const DisplayOptions& options) override {
+        journal_.push_back(options.headless ? "open headless" : "open window");
+        return opens_;
+    }
+    void DrawableSize(int& width, int& height) const override {
+        width = 720;
+        height = 1280;
+    }
+    void Render(Scene&) override { journal_.push_back("render"); }
+    void Present() override { journal_.push_back("present"); }
+    void Close() override { journal_.push_back("close"); }
+
+private:
+    Journal& journal_;
+    bool opens_;
+};
+
+class LateProbe : public Component {
+public:
+    explicit LateProbe(Journal& journal) : journal_(journal) {}
+
+protected:
+    void OnLateFrame() override { journal_.push_back("late"); }
+    void OnAppQuit() override { journal_.push_back("quit"); }
+
+private:
+    Journal& journal_;
+};
+
+}  // namespace
+
+TEST(HeadlessRun, DisplayDrawsAfterTheLatePassAndClosesAfterQuit) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // video starts with a display attached, even headless
+    Journal journal;
+    FakeDisplay display(journal, true);
+    {
+        HeadlessDriver driver({}, &display);
+        ASSERT_TRUE(driver.IsOpen());
+        EXPECT_EQ(Screen::Width(), 720);  // the display's drawable size, not the virtual one
+        EXPECT_EQ(Screen::Height(), 1280);
+        driver.GetApp().Load([&](Scene& s) { s.CreateObject("P").Add<LateProbe>(journal); });
+        driver.Step(2);
+    }
+    EXPECT_EQ(journal, (Journal{"open headless", "late", "render", "present", "late", "render", "present", "quit",
+                                "close"}));
+}
+
+TEST(HeadlessRun, DisplayThatFailsToOpenLeavesTheAppClosed) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Journal journal;
+    LogCapture log;
+    FakeDisplay display(journal, false);
+    AppOptions options;
+    options.display.headless = true;
+    App app(options, &display);
+    EXPECT_FALSE(app.Open());
+    EXPECT_FALSE(app.IsOpen());
+    EXPECT_EQ(journal, (Journal{"open headless", "close"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "display could not be opened"));
+    EXPECT_EQ(app.Run([](Scene&) {}), 1);
 }
