@@ -24,3 +24,22 @@ TEST(FixtureSolve, EveryStageSolvesShortestAndVerifies) {
         EXPECT_TRUE(Puzzle::SolutionVerifier::Verify(*layout, hint.Moves(), rules.get()).IsValidSolution()) << name;
     }
 }
+
+TEST(FixtureSolve, SameStageSameAnswerOnEveryRun) {
+    for (const auto& [name, stage] : Fixtures::AllStages()) {
+        const auto layout = stage.GetLayout();
+        const auto rules = stage.GetRules();
+        for (const auto& options : {SolverOptions::Optimal(2000000), SolverOptions::Fast(60000, 0)}) {
+            PuzzleSolver first, second;
+            const auto a = first.Solve(*layout, rules.get(), nullptr, options);
+            const auto b = second.Solve(*layout, rules.get(), nullptr, options);
+            const auto c = first.Solve(*layout, rules.get(), nullptr, options);
+            for (const auto* other : {&b, &c}) {
+                EXPECT_EQ(other->Status(), a.Status()) << name;
+                EXPECT_EQ(other->Moves(), a.Moves()) << name;
+                EXPECT_EQ(other->ExpandedStates(), a.ExpandedStates()) << name;
+                EXPECT_EQ(other->StoredStates(), a.StoredStates()) << name;
+            }
+        }
+    }
+}

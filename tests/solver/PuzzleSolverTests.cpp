@@ -5,6 +5,7 @@
 
 #include "core/CancellationToken.h"
 #include "puzzle/Board.h"
+#include "puzzle/SolutionVerifier.h"
 #include "solver/PuzzleSolver.h"
 #include "SolverTestSupport.h"
 
@@ -100,7 +101,7 @@ TEST(PuzzleSolver, WeightOneMatchesAnUnprunedBreadthFirstSearch) {
         ++solvable;
         ASSERT_EQ(result.Status(), SolveStatus::Solved) << layout.ToString();
         EXPECT_EQ(static_cast<int>(result.Moves().size()), *reference) << layout.ToString();
-        EXPECT_TRUE(ReplaysToSolved(layout, result.Moves())) << layout.ToString();
+        EXPECT_TRUE(Puzzle::SolutionVerifier::Verify(layout, result.Moves()).IsValidSolution()) << layout.ToString();
     }
     EXPECT_GT(solvable, 50);
 }
@@ -206,4 +207,26 @@ TEST(SolveResult, Text) {
     EXPECT_FALSE(limit.IsOptimal());  // only a solution can be optimal
     EXPECT_EQ(limit.ToString(), "LimitReached, expanded 1025, stored 9000, 401.0 ms");
     EXPECT_TRUE(SolveResult::NoMoves().empty());
+}
+
+TEST(PuzzleSolver, EverySolutionVerifiesOnThousandsOfBoards) {
+    std::mt19937 random(123);
+    PuzzleSolver solver;
+    int solved = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int capacity = 2 + round % 5;
+        const bool large = round % 10 == 0;
+        const int colours = large ? 9 + static_cast<int>(random() % 6) : 2 + static_cast<int>(random() % 5);
+        const auto layout = round % 3 == 0 ? RandomPartialLayout(random, colours, capacity, colours + 1)
+                                           : RandomLayout(random, colours, capacity, large ? 2 : 1 + round % 2);
+        const int weight = 1 + 2 * (round % 2);
+        SolverOptions options = SolverOptions::Fast(large ? 60000 : 20000, 0);
+        options.HeuristicWeight = weight;
+        const auto result = solver.Solve(layout, options);
+        if (!result.IsSolved()) continue;
+        ++solved;
+        const auto verdict = Puzzle::SolutionVerifier::Verify(layout, result.Moves());
+        ASSERT_TRUE(verdict.IsValidSolution()) << layout.ToString() << " weight " << weight << ": " << verdict.ToString();
+    }
+    EXPECT_GT(solved, 1500);
 }
