@@ -14,22 +14,22 @@ namespace {
 
 using Testing::EventLog;
 using Testing::MakeSession;
-using Testing::StageSpec;
+using Testing::StageSketch;
 using Testing::TapAll;
 using Lines = std::vector<std::string>;
 
 // Two mixed full bottles and two empty ones: the top pair of container 0 can shuttle between the empty
 // bottles for as long as a test likes.
-StageSpec ShuttleStage() {
-    StageSpec s;
+StageSketch ShuttleStage() {
+    StageSketch s;
     s.capacity = 4;
     s.layout = "0011,1100,,";
     return s;
 }
 
 // Pour 0 -> 1 completes colour 0, uncovers two layers of container 0 and opens container 2.
-StageSpec RevealStage() {
-    StageSpec s;
+StageSketch RevealStage() {
+    StageSketch s;
     s.capacity = 4;
     s.layout = "1200,00,2111,22,";
     s.hidden = "0:3";
@@ -81,7 +81,7 @@ TEST(PuzzleSessionUndoTest, RefusalsRaiseNothing) {
     EXPECT_EQ(fresh->Undo(), UndoResult::NothingToUndo);
     EXPECT_TRUE(freshLog.Take().empty());
 
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1";
     auto solved = MakeSession(s);
     ASSERT_TRUE(solved->TryMove(0, 1));
@@ -109,7 +109,7 @@ TEST(PuzzleSessionUndoTest, ClearsTheSelectionAndIgnoresThePause) {
 
 // Opened locks and defused bombs stay so, revealed layers stay revealed, while the thaw count grows back.
 TEST(PuzzleSessionUndoTest, KeepsWhatThePourWonButGivesTheMoveBack) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,11,0,2,2,1";
     s.bombs = "0:5,2:5";
     s.locked = "1:0,3:0";
@@ -137,7 +137,7 @@ TEST(PuzzleSessionUndoTest, KeepsWhatThePourWonButGivesTheMoveBack) {
 }
 
 TEST(PuzzleSessionUndoTest, UndoAfterAnExplosionClearsStuck) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1,";
     s.bombs = "2:1";
     auto session = MakeSession(s);
@@ -151,7 +151,7 @@ TEST(PuzzleSessionUndoTest, UndoAfterAnExplosionClearsStuck) {
 }
 
 TEST(PuzzleSessionGrantTest, ExtraMovesLiftASpentLimit) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1";
     s.moveLimit = 1;
     auto session = MakeSession(s);
@@ -168,7 +168,7 @@ TEST(PuzzleSessionGrantTest, ExtraMovesLiftASpentLimit) {
 }
 
 TEST(PuzzleSessionGrantTest, ExtraMovesPushBombsBack) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1,";
     s.bombs = "2:1";
     auto session = MakeSession(s);
@@ -188,7 +188,7 @@ TEST(PuzzleSessionGrantTest, ExtraMovesIgnoredWithoutLimitOrBombOrWhenSolved) {
     EXPECT_TRUE(plainLog.Take().empty());
     EXPECT_EQ(plain->BonusMoves(), 0);
 
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1";
     s.moveLimit = 4;
     auto solved = MakeSession(s);
@@ -218,7 +218,7 @@ TEST(PuzzleSessionGrantTest, CountersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(session->BonusUndosRemaining(), std::numeric_limits<int>::max());
     EXPECT_EQ(session->UndosRemaining(), std::numeric_limits<int>::max());
 
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1";
     s.moveLimit = 3;
     auto limited = MakeSession(s);
@@ -228,7 +228,7 @@ TEST(PuzzleSessionGrantTest, CountersSaturateInsteadOfOverflowing) {
 }
 
 TEST(PuzzleSessionExtraBottleTest, AddsAnEmptyContainerAndRecomputesStuck) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "01,10";
     auto session = MakeSession(s);
     ASSERT_TRUE(session->IsStuck());
@@ -246,14 +246,14 @@ TEST(PuzzleSessionExtraBottleTest, AddsAnEmptyContainerAndRecomputesStuck) {
 }
 
 TEST(PuzzleSessionExtraBottleTest, RefusedByTheStageTheBoardOrASolvedPlay) {
-    StageSpec none = ShuttleStage();
+    StageSketch none = ShuttleStage();
     none.maxExtraBottles = 0;
-    StageSpec negative = ShuttleStage();
+    StageSketch negative = ShuttleStage();
     negative.maxExtraBottles = -2;
-    StageSpec full;
+    StageSketch full;
     full.layout = "0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,0,1,2,3,4,5,6,7,8";
     full.maxExtraBottles = 3;
-    for (const StageSpec& stage : {none, negative, full}) {
+    for (const StageSketch& stage : {none, negative, full}) {
         SCOPED_TRACE(stage.layout);
         auto session = MakeSession(stage);
         EXPECT_FALSE(session->CanAddExtraBottle());
@@ -262,7 +262,7 @@ TEST(PuzzleSessionExtraBottleTest, RefusedByTheStageTheBoardOrASolvedPlay) {
     }
     EXPECT_EQ(MakeSession(negative)->MaxExtraBottles(), 0);
 
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1";
     auto solved = MakeSession(s);
     ASSERT_TRUE(solved->TryMove(0, 1));
@@ -316,7 +316,7 @@ TEST(PuzzleSessionRestartTest, FreeUndosArePerPlayWhenNotReset) {
 }
 
 TEST(PuzzleSessionRestartTest, StuckUpdateComesBeforeRestartedAndBonusMovesStay) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1";
     s.moveLimit = 1;
     auto session = MakeSession(s);
@@ -359,7 +359,7 @@ TEST(PuzzleSessionPauseTest, PauseClearsSelectionAndStopsTime) {
     session->Tick(std::nan(""));
     EXPECT_DOUBLE_EQ(session->ElapsedSeconds(), 0.75);
 
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1";
     auto solved = MakeSession(s);
     ASSERT_TRUE(solved->TryMove(0, 1));

@@ -16,11 +16,11 @@ using Puzzle::PourRecord;
 using Save::SessionSnapshot;
 using Testing::MakeSession;
 using Testing::MakeStage;
-using Testing::StageSpec;
+using Testing::StageSketch;
 
 // Hidden layers, a lock, a bomb, a move limit and two extra bottles in one stage.
-StageSpec MixedStage() {
-    StageSpec s;
+StageSketch MixedStage() {
+    StageSketch s;
     s.id = 42;
     s.capacity = 4;
     s.layout = "1200,00,2111,22,";
@@ -154,7 +154,7 @@ TEST(SessionSnapshotTest, FreshAndStuckPlaysRestore) {
     ExpectSamePlay(*again, *fresh);
     EXPECT_EQ(again->CreateSnapshot(), start);
 
-    StageSpec limit;
+    StageSketch limit;
     limit.layout = "0,0,1,1";
     limit.moveLimit = 1;
     const auto limitStage = MakeStage(limit);
@@ -205,7 +205,7 @@ TEST(SessionSnapshotTest, RestoreGivesNullForEverySnapshotThatNoLongerFits) {
 }
 
 TEST(SessionSnapshotTest, ReplayThatSolvesTheBoardGivesNull) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1";
     const auto stage = MakeStage(s);
     SessionSnapshot snapshot;
@@ -218,7 +218,7 @@ TEST(SessionSnapshotTest, ReplayThatSolvesTheBoardGivesNull) {
 // The stage record may change in an update after the snapshot was written: more containers than the
 // board can take is a reason to start fresh, not an error for the caller.
 TEST(SessionSnapshotTest, ExtraBottlesPastTheContainerLimitGiveNull) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,0,1,2,3,4,5,6,7";
     s.maxExtraBottles = 2;
     const auto stage = MakeStage(s);
@@ -229,7 +229,7 @@ TEST(SessionSnapshotTest, ExtraBottlesPastTheContainerLimitGiveNull) {
 }
 
 TEST(SessionSnapshotTest, NegativeExtraBottleAllowanceStillRestores) {
-    StageSpec s = MixedStage();
+    StageSketch s = MixedStage();
     s.maxExtraBottles = -1;
     const auto stage = MakeStage(s);
     auto live = std::make_shared<PuzzleSession>(stage);
@@ -265,7 +265,7 @@ TEST(SessionSnapshotTest, StoredCountersAreTakenAsNonNegative) {
 }
 
 TEST(SessionSnapshotTest, StoredHiddenCountsOnlyLowerTheInitialOnes) {
-    StageSpec s;
+    StageSketch s;
     s.capacity = 4;
     s.layout = "0123,1230,,";
     s.hidden = "0:3,1:2";
@@ -295,7 +295,7 @@ TEST(SessionSnapshotTest, StoredHiddenCountsOnlyLowerTheInitialOnes) {
 }
 
 TEST(SessionSnapshotTest, MasksTravelBitForBit) {
-    StageSpec s = MixedStage();
+    StageSketch s = MixedStage();
     const auto stage = MakeStage(s);
     SessionSnapshot snapshot = std::make_shared<PuzzleSession>(stage)->CreateSnapshot();
     snapshot.unlockedMask = INT64_MIN | 4;

@@ -15,14 +15,14 @@ namespace {
 
 using Testing::EventLog;
 using Testing::MakeSession;
-using Testing::StageSpec;
+using Testing::StageSketch;
 using Testing::TapAll;
 using Lines = std::vector<std::string>;
 
 // 0 [0,1,1]  1 [1]  2 empty  3 [2,2,2] complete  4 [0,0] frozen for 5 moves  5 [1] locked by colour 0
 // 6 [2]
-StageSpec TapStage() {
-    StageSpec s;
+StageSketch TapStage() {
+    StageSketch s;
     s.capacity = 3;
     s.layout = "011,1,,222,00,1,2";
     s.frozen = "4:5";
@@ -31,8 +31,8 @@ StageSpec TapStage() {
 }
 
 // One move allowed: after 0 -> 1 the limit is spent with colour 1 still split over 2 and 3.
-StageSpec LimitStage() {
-    StageSpec s;
+StageSketch LimitStage() {
+    StageSketch s;
     s.layout = "0,0,1,1";
     s.moveLimit = 1;
     return s;
@@ -40,7 +40,7 @@ StageSpec LimitStage() {
 
 struct TapCase {
     const char* name;
-    StageSpec stage;
+    StageSketch stage;
     bool selectTargetOnInvalidPour;
     std::vector<int> before;
     int tap;
@@ -50,7 +50,7 @@ struct TapCase {
 };
 
 TEST(PuzzleSessionTapTest, OutcomesAndTheirEvents) {
-    StageSpec solvedStage;
+    StageSketch solvedStage;
     solvedStage.layout = "00,11,";
     const TapCase cases[] = {
         {"frozen, nothing selected", TapStage(), true, {}, 4, TapResult::InvalidPour, {"InvalidMove(4,4,Frozen)"}, -1},
@@ -106,7 +106,7 @@ TEST(PuzzleSessionTapTest, PausedPlayIgnoresTaps) {
 // Pour 0 -> 1 completes colour 0, leaves the source at two units so two of its three hidden layers show,
 // and opens container 2, whose key colour is 0.
 TEST(PuzzleSessionEventOrderTest, CompletingRevealingUnlockingPour) {
-    StageSpec s;
+    StageSketch s;
     s.capacity = 4;
     s.layout = "1200,00,2111,22,";
     s.hidden = "0:3";
@@ -132,7 +132,7 @@ TEST(PuzzleSessionEventOrderTest, CompletingRevealingUnlockingPour) {
 // One pour that empties a bomb source and completes a bomb destination in colour 0, which opens two
 // locks: every unlock comes before every defusal, each in container order.
 TEST(PuzzleSessionEventOrderTest, UnlocksThenDefusalsInContainerOrder) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,11,0,2,2";
     s.bombs = "0:5,2:5";
     s.locked = "3:0,1:0";
@@ -147,7 +147,7 @@ TEST(PuzzleSessionEventOrderTest, UnlocksThenDefusalsInContainerOrder) {
 }
 
 TEST(PuzzleSessionEventOrderTest, ExplodingPourReportsEveryBombThenStuck) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1,";
     s.bombs = "3:1,2:1";
     auto session = MakeSession(s);
@@ -166,7 +166,7 @@ TEST(PuzzleSessionEventOrderTest, ExplodingPourReportsEveryBombThenStuck) {
 // The bomb of container 2 reaches zero on the very pour that solves the board: a solved play has not
 // exploded.
 TEST(PuzzleSessionEventOrderTest, SolvingPourIsNeverAnExplosion) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1";
     s.bombs = "2:1";
     auto session = MakeSession(s);
@@ -182,7 +182,7 @@ TEST(PuzzleSessionEventOrderTest, SolvingPourIsNeverAnExplosion) {
 // pours, and a spent limit refuses all); a handler that throws out of Undo leaves the flag behind, which
 // is exactly the state the solving pour must clean up before it reports Solved.
 TEST(PuzzleSessionEventOrderTest, SolvingPourAfterStuckClearsTheFlagBeforeSolved) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,11,";
     s.moveLimit = 1;
     auto session = MakeSession(s);
@@ -227,7 +227,7 @@ TEST(PuzzleSessionTest, MoveLimitCountsAndSticks) {
 }
 
 TEST(PuzzleSessionTest, StuckWithoutProductivePourAtConstruction) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "01,10";
     EXPECT_TRUE(MakeSession(s)->IsStuck());
     s.layout = "01,10,";
@@ -260,7 +260,7 @@ TEST(PuzzleSessionTest, CheckNeverThrowsForBadIndices) {
 }
 
 TEST(PuzzleSessionTest, StoredSolutionIsFollowedUntilThePlayLeavesIt) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,1,0,1,";
     s.solution = "0213";
     auto session = MakeSession(s);
@@ -286,7 +286,7 @@ TEST(PuzzleSessionTest, StoredSolutionIsFollowedUntilThePlayLeavesIt) {
 }
 
 TEST(PuzzleSessionTest, HiddenLayersAreClippedBelowTheTop) {
-    StageSpec s;
+    StageSketch s;
     s.capacity = 4;
     s.layout = "012,1,0,21,";
     s.hidden = "0:5,1:2,3:1";
@@ -300,7 +300,7 @@ TEST(PuzzleSessionTest, HiddenLayersAreClippedBelowTheTop) {
 }
 
 TEST(PuzzleSessionTest, ContainerQueriesAreNeutralOffTheRules) {
-    StageSpec s;
+    StageSketch s;
     s.capacity = 4;
     s.layout = "0,1,01,1";
     s.frozen = "0:2";
@@ -338,10 +338,10 @@ TEST(PuzzleSessionTest, ConstructionErrors) {
     } catch (const ArgumentNullError& e) {
         EXPECT_EQ(e.ParamName(), "stage");
     }
-    StageSpec badLayout = TapStage();
+    StageSketch badLayout = TapStage();
     badLayout.layout = "01#";
     EXPECT_THROW(MakeSession(badLayout), FormatError);
-    StageSpec badSolution = TapStage();
+    StageSketch badSolution = TapStage();
     badSolution.solution = "012";
     EXPECT_THROW(MakeSession(badSolution), FormatError);
 }
@@ -365,7 +365,7 @@ TEST(PuzzleSessionTest, DefaultsWithoutConfiguration) {
 // The game flow replaces the play from inside the play's own events; the session must outlive that
 // handler's return and be released only when the tap has finished.
 TEST(PuzzleSessionLifetimeTest, OwnerMayReleaseThePlayInsideItsEvents) {
-    StageSpec s;
+    StageSketch s;
     s.layout = "0,0,1,1,";
     std::shared_ptr<PuzzleSession> current = MakeSession(s);
     std::weak_ptr<PuzzleSession> first = current;

@@ -6,30 +6,30 @@
 
 namespace Brimwell::Gameplay::Testing {
 
-std::shared_ptr<Puzzle::StageDefinition> MakeStage(const StageSpec& spec) {
+std::shared_ptr<Puzzle::StageDefinition> MakeStage(const StageSketch& sketch) {
     auto stage = std::make_shared<Puzzle::StageDefinition>();
-    stage->id = spec.id;
-    stage->capacity = spec.capacity;
-    stage->layout = spec.layout;
-    stage->containerCount = static_cast<int>(std::count(spec.layout.begin(), spec.layout.end(), ',')) + 1;
-    stage->solution = spec.solution;
-    stage->minimumMoves = static_cast<int>(spec.solution.size() / 2);
-    stage->maxExtraBottles = spec.maxExtraBottles;
+    stage->id = sketch.id;
+    stage->capacity = sketch.capacity;
+    stage->layout = sketch.layout;
+    stage->containerCount = static_cast<int>(std::count(sketch.layout.begin(), sketch.layout.end(), ',')) + 1;
+    stage->solution = sketch.solution;
+    stage->minimumMoves = static_cast<int>(sketch.solution.size() / 2);
+    stage->maxExtraBottles = sketch.maxExtraBottles;
     Puzzle::StageModifiers modifiers;
-    modifiers.hidden = spec.hidden;
-    modifiers.frozen = spec.frozen;
-    modifiers.locked = spec.locked;
-    modifiers.capped = spec.capped;
-    modifiers.necks = spec.necks;
-    modifiers.stones = spec.stones;
-    modifiers.bombs = spec.bombs;
-    modifiers.moveLimit = spec.moveLimit;
+    modifiers.hidden = sketch.hidden;
+    modifiers.frozen = sketch.frozen;
+    modifiers.locked = sketch.locked;
+    modifiers.capped = sketch.capped;
+    modifiers.necks = sketch.necks;
+    modifiers.stones = sketch.stones;
+    modifiers.bombs = sketch.bombs;
+    modifiers.moveLimit = sketch.moveLimit;
     stage->modifiers = modifiers;
     return stage;
 }
 
-std::shared_ptr<PuzzleSession> MakeSession(const StageSpec& spec, const SessionConfig* config) {
-    return std::make_shared<PuzzleSession>(MakeStage(spec), config);
+std::shared_ptr<PuzzleSession> MakeSession(const StageSketch& sketch, const SessionConfig* config) {
+    return std::make_shared<PuzzleSession>(MakeStage(sketch), config);
 }
 
 namespace {

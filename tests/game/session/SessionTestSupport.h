@@ -11,7 +11,7 @@ namespace Brimwell::Gameplay::Testing {
 
 // A stage in the terms a test reads best: the layout text (bottom first, ',' between containers) and
 // the mechanics as "container:value" texts.
-struct StageSpec {
+struct StageSketch {
     int capacity = 2;
     std::string layout;
     std::string solution;
@@ -27,8 +27,8 @@ struct StageSpec {
     int id = 7;
 };
 
-std::shared_ptr<Puzzle::StageDefinition> MakeStage(const StageSpec& spec);
-std::shared_ptr<PuzzleSession> MakeSession(const StageSpec& spec, const SessionConfig* config = nullptr);
+std::shared_ptr<Puzzle::StageDefinition> MakeStage(const StageSketch& sketch);
+std::shared_ptr<PuzzleSession> MakeSession(const StageSketch& sketch, const SessionConfig* config = nullptr);
 
 // Records every event of a session as one line of text, e.g. "MoveApplied(0,1,2,0)".
 class EventLog {
