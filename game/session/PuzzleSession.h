@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Event.h"
@@ -96,6 +97,11 @@ public:
     static std::shared_ptr<PuzzleSession> Restore(std::shared_ptr<const Puzzle::StageDefinition> stage,
                                                   const Save::SessionSnapshot* snapshot,
                                                   const SessionConfig* config = nullptr);
+    static std::shared_ptr<PuzzleSession> Restore(std::shared_ptr<const Puzzle::StageDefinition> stage,
+                                                  const Save::SessionSnapshot& snapshot,
+                                                  const SessionConfig* config = nullptr) {
+        return Restore(std::move(stage), &snapshot, config);
+    }
 
     // ---- per-container queries (neutral values for an index off the stage's rules) ----
 
