@@ -236,3 +236,78 @@ TEST_F(GraphicsTest, TemporaryTargetsAreReusedBySize) {
 
 }  // namespace
 }  // namespace Brimwell::Engine::Testing
+
+namespace Brimwell::Engine::Testing {
+namespace {
+
+// Immediate quads under a pixel projection, with per-vertex colour, blended by the pass's mode.
+TEST_F(GraphicsTest, PixelQuadsBlendByTheirPassMode) {
+    auto shader = Shader::FromSource("Tests/Blend", R"(
+#pass 0
+#blend alpha
+#vertex
+in vec3 a_Position;
+in vec4 a_Color;
+uniform mat4 _MatrixMVP;
+out vec4 v_Color;
+void main() { v_Color = a_Color; gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#fragment
+in vec4 v_Color;
+out vec4 fragColor;
+void main() { fragColor = v_Color; }
+#pass 1
+#blend alpha-keep-target
+#vertex
+in vec3 a_Position;
+in vec4 a_Color;
+uniform mat4 _MatrixMVP;
+out vec4 v_Color;
+void main() { v_Color = a_Color; gl_Position = _MatrixMVP * vec4(a_Position, 1.0); }
+#fragment
+in vec4 v_Color;
+out vec4 fragColor;
+void main() { fragColor = v_Color; }
+)");
+    Material material(shader);
+    EXPECT_EQ(shader->Blend(0), BlendMode::Alpha);
+    EXPECT_EQ(shader->Blend(1), BlendMode::AlphaKeepTarget);
+    auto target = RenderTarget::Create(16, 8);
+    Graphics::SetActiveTarget(target.get());
+    Graphics::PushTransform();
+    Graphics::LoadPixelProjection();
+    const Color half{1, 0, 0, 0.5f};
+    // Left half of the target: x 0..8.
+    const std::vector<Vertex> quad{{{0, 0, 0}, half, {}}, {{8, 0, 0}, half, {}}, {{8, 8, 0}, half, {}}, {{0, 8, 0}, half, {}}};
+
+    // Over a transparent target, straight alpha leaves the quad's own coverage (not alpha squared).
+    Graphics::Clear(Color::Clear());
+    ASSERT_TRUE(Graphics::DrawQuads(quad, &material, 0));
+    Image image = Graphics::ReadPixels();
+    EXPECT_TRUE(PixelNear(image, 3, 3, {128, 0, 0, 128}, 1));
+    EXPECT_TRUE(PixelNear(image, 8, 3, {0, 0, 0, 0}, 0));
+
+    // Over an opaque picture the keep-target mode mixes colour and leaves alpha at 255.
+    Graphics::Clear({0, 0, 1, 1});
+    ASSERT_TRUE(Graphics::DrawQuads(quad, &material, 1));
+    image = Graphics::ReadPixels();
+    EXPECT_TRUE(PixelNear(image, 3, 3, {128, 0, 128, 255}, 1));
+    Graphics::Clear(Color::Clear());
+    ASSERT_TRUE(Graphics::DrawQuads(quad, &material, 1));
+    EXPECT_TRUE(PixelNear(Graphics::ReadPixels(), 3, 3, {128, 0, 0, 0}, 1));
+
+    // Only inside the clip rectangle.
+    Graphics::Clear(Color::Clear());
+    Graphics::SetClipRect(PixelRect{2, 2, 2, 2});
+    ASSERT_TRUE(Graphics::DrawQuads(quad, &material, 0));
+    Graphics::SetClipRect(std::nullopt);
+    image = Graphics::ReadPixels();
+    EXPECT_TRUE(PixelNear(image, 3, 3, {128, 0, 0, 128}, 1));
+    EXPECT_TRUE(PixelNear(image, 1, 1, {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(PixelNear(image, 4, 4, {0, 0, 0, 0}, 0));
+
+    Graphics::PopTransform();
+    EXPECT_THROW(Graphics::PopTransform(), InvalidOperationError);
+}
+
+}  // namespace
+}  // namespace Brimwell::Engine::Testing
