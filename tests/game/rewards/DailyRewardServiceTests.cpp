@@ -113,6 +113,30 @@ TEST_F(DailyRewardTest, AMissedDayDelaysTheCycleOrRestartsItWhenConfigured)
     }
 }
 
+TEST_F(DailyRewardTest, MissedDayRestartsTheStreakWhileTheCycleGoesOn)
+{
+    auto rewards = Service();
+    for (int day = 0; day < 3; ++day) {
+        ASSERT_TRUE(streak.RecordActivity());
+        ASSERT_GT(rewards.Claim(false), 0);
+        NextDay();
+    }
+    NextDay();  // a day without opening the game
+    EXPECT_EQ(streak.CurrentStreak(), 0);
+
+    // Claimed before the activity is recorded, the event carries the stored streak of the last run.
+    EXPECT_EQ(rewards.Claim(false), 250);
+    EXPECT_EQ(analytics->Events().back().second.Find("streak")->AsInt(), 3);
+    ASSERT_TRUE(streak.RecordActivity());
+    EXPECT_EQ(streak.CurrentStreak(), 1);
+    EXPECT_EQ(streak.BestStreak(), 3);
+
+    NextDay();
+    ASSERT_TRUE(streak.RecordActivity());
+    EXPECT_EQ(rewards.Claim(false), 300);
+    EXPECT_EQ(analytics->Events().back().second.Find("streak")->AsInt(), 2);
+}
+
 TEST_F(DailyRewardTest, RewardedAdvertisementDoublesTheClaim)
 {
     auto rewards = Service();
