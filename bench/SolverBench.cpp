@@ -5,6 +5,7 @@
 // per expansion (counted by the replaced global allocator below). Nothing here asserts on time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -134,6 +135,72 @@ void RegisterCorpus() {
             ->Iterations(1);
     }
 }
+
+// The hint profile over the whole plain corpus: the spread of wall times and the status mix.
+void HintProfileSpread(benchmark::State& state) {
+    static const std::vector<Case> cases = Corpus();
+    std::vector<double> ms;
+    int solved = 0, limited = 0, unsolvable = 0;
+    for (auto _ : state) {
+        ms.clear();
+        solved = limited = unsolvable = 0;
+        PuzzleSolver solver;
+        for (const Case& c : cases) {
+            const auto result = solver.Solve(c.layout, c.rules.get(), nullptr, SolverOptions::Fast(60000, 400));
+            ms.push_back(result.ElapsedMilliseconds());
+            solved += result.IsSolved() ? 1 : 0;
+            limited += result.Status() == SolveStatus::LimitReached ? 1 : 0;
+            unsolvable += result.Status() == SolveStatus::Unsolvable ? 1 : 0;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["max_ms"] = ms.back();
+    state.counters["solved"] = solved;
+    state.counters["limit"] = limited;
+    state.counters["unsolvable"] = unsolvable;
+}
+BENCHMARK(HintProfileSpread)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The hint's worst case on a hopeless position: the main search, then one extra-bottle probe and twelve
+// undo probes of 15000 expansions each.
+void WorstCaseHint(benchmark::State& state) {
+    const PuzzleLayout hopeless = Puzzle::LayoutCodec::Parse("7558,6010,4571,1833,0622,7244,7083,6254,8360,,,", 4);
+    const PuzzleLayout withBottle = hopeless.WithAddedEmptyContainers(1);
+    double total = 0;
+    for (auto _ : state) {
+        PuzzleSolver solver;
+        total = solver.Solve(hopeless, SolverOptions::Fast(60000, 400)).ElapsedMilliseconds();
+        total += solver.Solve(withBottle, SolverOptions::Fast(15000, 0)).ElapsedMilliseconds();
+        for (int probe = 0; probe < 12; ++probe) {
+            total += solver.Solve(hopeless, SolverOptions::Fast(15000, 0)).ElapsedMilliseconds();
+        }
+    }
+    state.counters["total_ms"] = total;
+}
+BENCHMARK(WorstCaseHint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// How far past a 400 ms budget a search runs before its next clock reading, and the cost of 1024
+// expansions on the largest boards (which bounds that overshoot).
+void TimeBudgetOvershoot(benchmark::State& state) {
+    const PuzzleLayout hopeless = Puzzle::LayoutCodec::Parse(
+        "7558,6010,4571,1833,0622,7244,7083,6254,8369,9AAA,BBB9,BA1B,CCCC,DDDD,EEEE,,,", 4);
+    SolverOptions options = SolverOptions::Fast(50000000, 400);
+    options.MaxStoredStates = 50000000;
+    SolveResult result(SolveStatus::Cancelled, {}, false, 0, 0, 0);
+    for (auto _ : state) {
+        PuzzleSolver solver;
+        result = solver.Solve(hopeless, options);
+    }
+    state.counters["status"] = static_cast<double>(result.Status());
+    state.counters["expanded"] = result.ExpandedStates();
+    state.counters["overshoot_ms"] = result.ElapsedMilliseconds() - 400.0;
+    state.counters["ms_per_1024"] =
+        result.ExpandedStates() > 0 ? result.ElapsedMilliseconds() * 1024.0 / result.ExpandedStates() : 0;
+}
+BENCHMARK(TimeBudgetOvershoot)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // FindOrAdd of fresh keys up to a million, at a few key widths.
 void StateTableInsert(benchmark::State& state) {

@@ -6,6 +6,7 @@
 //
 // Everything here is pure arithmetic on caller-owned values; safe from any thread.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -27,14 +28,7 @@ struct Packed {
     static uint32_t FromLayout(const Puzzle::PuzzleLayout& layout, int container);
 
     // Number of nibbles up to and including the highest non-zero one (0 for the code 0).
-    static constexpr int Fill(uint32_t code) noexcept {
-        int bits = 0;
-        while (code != 0) {
-            ++bits;
-            code >>= 1;
-        }
-        return (bits + 3) / 4;
-    }
+    static constexpr int Fill(uint32_t code) noexcept { return (std::bit_width(code) + 3) / 4; }
 
     // Nibble (slot mod 8) of the code.
     static constexpr int Code(uint32_t code, int slot) noexcept {

@@ -1,6 +1,6 @@
 #pragma once
-// The answer of one search. Immutable; Moves are in the layout's own container indices and empty unless
-// Status is Solved (or the start was already solved).
+// The answer of one search. Immutable; Moves are in the layout's own container indices, and empty for
+// every status but Solved (and for a start that was solved already).
 #include <string>
 #include <vector>
 

@@ -49,7 +49,13 @@ Mat4 Camera::ViewProjection() const {
 
 Camera* Camera::Main() {
     const Scene* scene = Scene::Current();
-    return scene ? scene->FindAny<Camera>() : nullptr;
+    if (scene == nullptr) return nullptr;
+    // Cameras drawing into targets of their own (thumbnails) are not the one the player looks through.
+    const std::vector<Camera*> cameras = scene->FindAll<Camera>();
+    for (Camera* camera : cameras) {
+        if (!camera->target) return camera;
+    }
+    return cameras.empty() ? nullptr : cameras.front();
 }
 
 }  // namespace Brimwell::Engine

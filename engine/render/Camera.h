@@ -33,7 +33,8 @@ public:
     // World to clip space.
     Mat4 ViewProjection() const;
 
-    // The first active and enabled camera of the current scene, or null.
+    // The first active and enabled camera of the current scene that draws to the screen (has no
+    // target), else the first with one; null when there is none.
     static Camera* Main();
 };
 

@@ -6,7 +6,9 @@
 // A device may lose the contents (on phones when the app goes to the background); IsCreated() tells,
 // and Create() makes the storage again, cleared to transparent, for the owner to redraw.
 //
-// Ownership: the code that made it (shared_ptr); Release() frees the GPU memory early.
+// Ownership: the code that made it (shared_ptr); Release() frees the GPU memory early. The storage
+// belongs to the target, not to the texture object: once the target is released or destroyed,
+// whoever still holds the texture samples white.
 #include "engine/render/Texture.h"
 
 #include <memory>

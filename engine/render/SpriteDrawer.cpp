@@ -77,7 +77,8 @@ bool SpriteDrawer::Draw() const {
 const std::shared_ptr<Material>& SpriteDrawer::DefaultMaterial() {
     static std::shared_ptr<Material> material;
     static unsigned generation = 0;
-    if (generation != GraphicsDevice::Generation()) {
+    // Asked again while missing: the shader folder may be set only after the first drawer exists.
+    if (generation != GraphicsDevice::Generation() || !material) {
         material = Material::Find("Brimwell/Sprite");
         generation = GraphicsDevice::Generation();
     }

@@ -21,8 +21,8 @@ using Brimwell::Puzzle::PuzzleLayout;
 
 inline PuzzleLayout Layout(const std::string& text, int capacity) { return LayoutCodec::Parse(text, capacity); }
 
-// `colours` full columns of `capacity` units shuffled over colours + `empties` containers... all units
-// are dealt into the first `colours` containers, so every container but the empties starts full.
+// The units of `colours` full columns, shuffled and dealt into `colours` full containers, followed by
+// `empties` empty ones: the shape of a real stage.
 inline PuzzleLayout RandomLayout(std::mt19937& random, int colours, int capacity, int empties) {
     std::vector<int> units;
     for (int c = 0; c < colours; ++c) units.insert(units.end(), static_cast<size_t>(capacity), c);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Errors.h"
@@ -72,6 +73,30 @@ TEST(StateTable, AgreesWithAMapAcrossManyGrowths) {
     EXPECT_GE(table.SlotCount(), 2u * reference.size());
     for (const auto& [key, id] : reference) EXPECT_EQ(table.Find(key), id);
     EXPECT_EQ(table.Find(std::vector<uint64_t>{64, 0, 0}), -1);
+}
+
+TEST(StateTable, KeysWithTheSameHashStayApart) {
+    // Draw keys until two different ones share a 32-bit hash (a birthday search: some 10^5 keys); the
+    // table must keep them as two states.
+    std::mt19937_64 random(12);
+    std::unordered_map<uint32_t, std::vector<uint64_t>> byHash;
+    std::vector<uint64_t> first, second;
+    while (first.empty()) {
+        std::vector<uint64_t> key = {random(), random() & 0xFFFF};
+        const auto [it, inserted] = byHash.emplace(StateTable::Hash(key), key);
+        if (!inserted && it->second != key) {
+            first = it->second;
+            second = key;
+        }
+    }
+    StateTable table(2, 16);
+    bool added = false;
+    EXPECT_EQ(table.FindOrAdd(first, added), 0);
+    EXPECT_EQ(table.Find(second), -1);
+    EXPECT_EQ(table.FindOrAdd(second, added), 1);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(table.Find(first), 0);
+    EXPECT_EQ(table.Find(second), 1);
 }
 
 TEST(BucketQueue, LastInFirstOutWithinAPriority) {

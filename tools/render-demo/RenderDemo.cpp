@@ -4,12 +4,12 @@
 // last one.
 //
 //   render-demo [--out file.png] [--window] [--frames N] [--size W H]
+#include "engine/app/App.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlDisplay.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshDrawer.h"
 #include "engine/render/RenderTarget.h"
@@ -220,16 +220,21 @@ int main(int argc, char** argv) {
     if (!options.window) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (std::getenv("BRIMWELL_SHADERS") == nullptr) ShaderLibrary::SetRoot(std::string(BRIMWELL_SOURCE_DIR) + "/assets/shaders");
 
-    try {
-        GraphicsOptions graphics;
-        graphics.title = "Render demo";
-        graphics.width = options.width;
-        graphics.height = options.height;
-        graphics.hidden = !options.window;
-        auto device = GraphicsDevice::Create(graphics);
-        std::cout << "render-demo: " << device->Description() << " (" << SDL_GetCurrentVideoDriver() << ")\n";
-        Screen::SetSize(device->PixelWidth(), device->PixelHeight());
+    // The same loop and display the game uses: headless runs fixed steps, a window runs in real time.
+    GlDisplay display;
+    AppOptions appOptions;
+    appOptions.display.title = "Render demo";
+    appOptions.display.width = options.width;
+    appOptions.display.height = options.height;
+    appOptions.display.headless = !options.window;
+    App app(appOptions, &display);
+    if (!app.Open()) return 1;
+    std::cout << "render-demo: video driver " << SDL_GetCurrentVideoDriver() << "\n";
 
+    bool built = false;
+    // The sky's target owns the texture's storage: it must live as long as the sprite showing it.
+    std::shared_ptr<RenderTarget> sky;
+    app.Load([&](Scene& scene) {
         Art art;
         art.back = Sprite::Create(GlassTexture(false), {0, 0, 64, 128}, {0.5f, 0.0f}, 40.0f, {16, 16, 16, 24}, "bottleBack");
         art.front = Sprite::Create(GlassTexture(true), {0, 0, 64, 128}, {0.5f, 0.0f}, 40.0f, {16, 16, 16, 24}, "bottleFront");
@@ -238,19 +243,14 @@ int main(int argc, char** argv) {
         art.liquid = SpriteDrawer::DefaultMaterial();
         if (!art.liquid) {
             std::cerr << "render-demo: the sprite shader is missing under " << ShaderLibrary::Root() << "\n";
-            return 1;
+            return;
         }
-
-        Scene scene;
-        auto& cameraObject = scene.CreateObject("Camera");
-        auto& camera = cameraObject.Add<Camera>();
+        auto& camera = scene.CreateObject("Camera").Add<Camera>();
         camera.halfHeight = 5.0f;
         camera.clearColor = {0.05f, 0.05f, 0.1f, 1};
-        if (!options.window) camera.target = RenderTarget::Create(options.width, options.height, "frame");
 
-        auto skyMaterial = Material::Find("Demo/Sky");
-        auto sky = RenderTarget::Create(std::max(8, options.width / 2), std::max(8, options.height / 2), "sky");
-        if (skyMaterial) {
+        sky = RenderTarget::Create(std::max(8, options.width / 2), std::max(8, options.height / 2), "sky");
+        if (auto skyMaterial = Material::Find("Demo/Sky")) {
             const float w = static_cast<float>(sky->Width());
             const float h = static_cast<float>(sky->Height());
             skyMaterial->SetVector("_Target", {w, h, 0, 0});
@@ -261,25 +261,20 @@ int main(int argc, char** argv) {
             Graphics::Blit(sky.get(), skyMaterial.get(), 0);
         }
         BuildScene(scene, camera, art, sky);
-
-        Image frame;
-        for (int i = 0; i < (options.window ? options.frames : 1); ++i) {
-            SDL_Event event;
-            bool quit = false;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) quit = true;
-            }
-            Screen::SetSize(device->PixelWidth(), device->PixelHeight());
-            SceneRenderer::Render(scene, camera);
-            frame = Graphics::ReadPixels();
-            if (options.window) device->Present();
-            if (quit) break;
-        }
-        frame.SavePng(options.out);
-        std::cout << "render-demo: wrote " << options.out << " (" << frame.Width() << " x " << frame.Height() << ")\n";
-    } catch (const std::exception& e) {
-        std::cerr << "render-demo: " << e.what() << "\n";
+        built = true;
+    });
+    if (!built) {
+        app.Close();
         return 1;
     }
+    for (int i = 0; i < (options.window ? options.frames : 1) && !app.QuitRequested(); ++i) app.Frame();
+    const bool saved = app.SaveScreenshot(options.out);
+    app.Close();
+    sky.reset();
+    if (!saved) {
+        std::cerr << "render-demo: could not write " << options.out << "\n";
+        return 1;
+    }
+    std::cout << "render-demo: wrote " << options.out << "\n";
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "game/session/TapResult.h"
-#include "game/session/UndoResult.h"
 
 namespace Brimwell::Gameplay {
 
@@ -12,16 +11,6 @@ const char* ToString(TapResult result) noexcept {
         case TapResult::IgnoredEmpty: return "IgnoredEmpty";
         case TapResult::IgnoredComplete: return "IgnoredComplete";
         case TapResult::Ignored: return "Ignored";
-    }
-    return "Unknown";
-}
-
-const char* ToString(UndoResult result) noexcept {
-    switch (result) {
-        case UndoResult::Undone: return "Undone";
-        case UndoResult::NothingToUndo: return "NothingToUndo";
-        case UndoResult::NoUndosLeft: return "NoUndosLeft";
-        case UndoResult::Inactive: return "Inactive";
     }
     return "Unknown";
 }
