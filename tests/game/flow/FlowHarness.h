@@ -52,7 +52,7 @@ struct FlowHarness {
     Gameplay::SessionConfig sessionConfig;
     Gameplay::StarConfig starConfig;
     Economy::EconomyConfig economyConfig;
-    Ads::InterstitialConfig interstitialConfig;
+    Ads::InterstitialConfig interstitialConfig;  // read by the policy once, when the harness is built
     Progression::ProgressionService progression;
     DailyRewards::StreakService streak;
     Economy::Wallet wallet;
