@@ -18,7 +18,8 @@ public:
     AdRequests() = delete;
 
     // ads.ShowRewarded with `completed` guarded by FirstAnswerOnly; an error raised by the call
-    // answers false (unless an answer already came).
+    // answers false (unless an answer already came). An error raised by `completed` while it runs
+    // inside the call is caught with the call's own errors and goes no further.
     static void ShowRewarded(IAdService& ads, std::string_view placement, AdCallback completed);
     // The same for ads.ShowInterstitial.
     static void ShowInterstitial(IAdService& ads, AdCallback closed);

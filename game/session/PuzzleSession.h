@@ -17,7 +17,6 @@
 //
 // Main thread only.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -163,6 +162,10 @@ public:
     Puzzle::Move NextStoredSolutionMove() const;
 
     // ---- events (only the session raises them) ----
+    // A pour raises, in this order: SelectionChanged(source, -1) when something was selected,
+    // MoveApplied, ContainerCompleted when the destination is now complete, LayersRevealed when the
+    // source uncovered hidden layers, each Unlocked, each Defused, each Exploded (in container order),
+    // StuckChanged when the stuck test changed, and Solved last. Board views may rely on it.
 
     Event<int, int> SelectionChanged;             // previous, current (-1 for none)
     Event<Puzzle::PourRecord> MoveApplied;
