@@ -6,7 +6,6 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDisplay.h"
 #include "engine/render/Image.h"
@@ -296,13 +295,7 @@ int main(int argc, char** argv) {
     // Drag the list up by a few rows, as a finger would, and let it coast to rest.
     const Vec2 from = ScreenCentre(demo.list->Object().GetOrAdd<RectNode>()) - Vec2{0, 150.0f * static_cast<float>(options.height) / 1920};
     const Vec2 to = from + Vec2{0, 260.0f * static_cast<float>(options.height) / 1920};
-    driver.GetApp().InjectPointerDown(from);
-    driver.Step();
-    for (int i = 1; i <= 8; ++i) {
-        Input::FeedPointerMove(Lerp(from, to, static_cast<float>(i) / 8));
-        driver.Step();
-    }
-    driver.GetApp().InjectPointerUp(to);
+    driver.Drag(from, to, 8);
     driver.Step(90);
     // Tap the button: it answers by changing its caption.
     driver.Tap(ScreenCentre(demo.start->Object().GetOrAdd<RectNode>()));
