@@ -12,6 +12,7 @@
 #include "game/config/EconomyConfig.h"
 #include "game/economy/RewardCalculator.h"
 #include "game/economy/Wallet.h"
+#include "game/hints/HintService.h"
 #include "game/progression/ProgressionService.h"
 #include "game/rewards/StreakService.h"
 #include "game/save/PlayerDataStore.h"
@@ -66,6 +67,9 @@ GameFlow::GameFlow(const GameFlowServices& services) : services_(services)
     Require(services_.Progression, "services.Progression");
     Require(services_.Streak, "services.Streak");
     Require(services_.Wallet, "services.Wallet");
+    Require(services_.Cosmetics, "services.Cosmetics");
+    Require(services_.Achievements, "services.Achievements");
+    Require(services_.Hints, "services.Hints");
     Require(services_.Interstitials, "services.Interstitials");
     Require(services_.Ads, "services.Ads");
     Require(services_.Analytics, "services.Analytics");
@@ -132,6 +136,7 @@ bool GameFlow::StartStage(std::int32_t stageId, bool resumeIfPossible)
 
     session_ = play;
     lastOutcome_.reset();
+    services_.Hints->ClearCache();
     Attach(play);
 
     services_.States->Transition(GameState::Playing);

@@ -43,6 +43,13 @@ struct EconomyConfig;
 }  // namespace Brimwell::Economy
 namespace Brimwell::Gameplay {
 struct StarConfig;
+class HintService;
+}  // namespace Brimwell::Gameplay
+namespace Brimwell::Achievements {
+class AchievementService;
+}
+namespace Brimwell::Cosmetics {
+class CosmeticService;
 }
 namespace Brimwell::Progression {
 class ProgressionService;
@@ -65,6 +72,9 @@ struct GameFlowServices {
     Progression::ProgressionService* Progression = nullptr;
     DailyRewards::StreakService* Streak = nullptr;
     Economy::Wallet* Wallet = nullptr;
+    Cosmetics::CosmeticService* Cosmetics = nullptr;
+    Achievements::AchievementService* Achievements = nullptr;
+    Gameplay::HintService* Hints = nullptr;
     Ads::InterstitialPolicy* Interstitials = nullptr;
     Ads::IAdService* Ads = nullptr;
     Analytics::IAnalyticsService* Analytics = nullptr;

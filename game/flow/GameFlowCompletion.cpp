@@ -5,7 +5,9 @@
 #include "game/ads/AdPlacements.h"
 #include "game/ads/AdRequests.h"
 #include "game/ads/IAdService.h"
+#include "game/achievements/AchievementService.h"
 #include "game/ads/InterstitialPolicy.h"
+#include "game/cosmetics/CosmeticService.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/analytics/AnalyticsExtensions.h"
 #include "game/analytics/AnalyticsParameters.h"
@@ -75,6 +77,13 @@ void GameFlow::OnSolved(Gameplay::PuzzleSession& play)
     services_.Store->MarkDirty();
     services_.Interstitials->RecordStageCompleted();
 
+    std::vector<Cosmetics::CosmeticDefinition> designs;
+    if (record.FirstCompletion) {
+        designs = services_.Cosmetics->UnlockStageRewards(services_.Progression->HighestClearedStage());
+    }
+    // Last, so that it sees the coins, statistics and designs of this clear.
+    std::vector<Achievements::AchievementDefinition> achievements = services_.Achievements->Evaluate();
+
     auto outcome = std::make_shared<StageOutcome>();
     outcome->StageId = stage.id;
     outcome->Tier = stage.tier;
@@ -88,6 +97,8 @@ void GameFlow::OnSolved(Gameplay::PuzzleSession& play)
     outcome->NewBestMoves = record.NewBestMoves;
     outcome->UnlockedStage = record.UnlockedStage;
     outcome->Seconds = play.ElapsedSeconds();
+    outcome->Achievements = std::move(achievements);
+    outcome->Cosmetics = std::move(designs);
     // The star bonus is never multiplied. Formed in 64 bits: a configured multiplier is authored data.
     const std::int64_t steps = std::max<std::int64_t>(std::int64_t{services_.Economy->rewardedCompletionMultiplier} - 1, 0);
     outcome->BonusCoinsOffer = ClampTo<std::int32_t>(steps * reward.BaseCoins);

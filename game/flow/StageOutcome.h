@@ -2,9 +2,12 @@
 // The result of one solved play, built by the completion pipeline and kept by the game flow as its
 // LastOutcome until the next stage starts; the result screen reads it. Shared: a bonus-coin answer
 // that arrives late still finds the outcome it was asked for.
+#include "game/achievements/AchievementDefinition.h"
+#include "game/cosmetics/CosmeticDefinition.h"
 #include "puzzle/DifficultyTier.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Brimwell::Core {
 
@@ -21,6 +24,10 @@ struct StageOutcome {
     bool NewBestMoves = false;
     std::int32_t UnlockedStage = 0;  // the stage this clear unlocked, 0 for none
     double Seconds = 0.0;
+    // Unlocked by this clear, in evaluation order; empty when none.
+    std::vector<Achievements::AchievementDefinition> Achievements;
+    // Designs granted as stage rewards by this clear; empty when none, always on a replay.
+    std::vector<Cosmetics::CosmeticDefinition> Cosmetics;
     std::int32_t BonusCoinsOffer = 0;  // what a rewarded advertisement would add, 0 for no offer
     bool BonusClaimed = false;
 };

@@ -1,5 +1,6 @@
 #include "tests/game/flow/FlowHarness.h"
 
+#include "game/cosmetics/CosmeticCatalog.h"
 #include "game/progression/WorldCatalog.h"
 #include "puzzle/SolutionCodec.h"
 #include "tests/fixtures/StageFixtures.h"
@@ -43,6 +44,12 @@ std::vector<std::shared_ptr<const Puzzle::StageDefinition>> TestStages()
     stuck.solution = "";
     stuck.minimumMoves = 0;
     stages.push_back(std::make_shared<Puzzle::StageDefinition>(stuck));
+
+    for (int id = StuckStageId + 1; id <= 40; ++id) {
+        Puzzle::StageDefinition copy = Fixtures::PlainStage();
+        copy.id = id;
+        stages.push_back(std::make_shared<Puzzle::StageDefinition>(copy));
+    }
     return stages;
 }
 
@@ -59,13 +66,29 @@ Save::PlayerData StartingData(int highestUnlocked)
 FlowHarness::FlowHarness(int highestUnlocked)
     : storeFixture(Core::DateTime(2024, 3, 10, 9, 30, 0), StartingData(highestUnlocked)),
       store(*storeFixture.store),
+      sharedStore(std::shared_ptr<void>(), &store),
       stages(std::make_shared<Progression::ListStageRepository>(TestStages())),
       progression(store, stages, Progression::WorldCatalog(Progression::WorldCatalog::CreateDefaultWorlds())),
       streak(store, storeFixture.clock),
-      wallet(store),
+      sharedWallet(std::make_shared<Economy::Wallet>(store)),
+      wallet(*sharedWallet),
+      sharedAnalytics(std::make_shared<Analytics::RecordingAnalyticsService>()),
+      analytics(*sharedAnalytics),
+      cosmetics(std::make_shared<Cosmetics::CosmeticService>(
+          std::make_shared<Cosmetics::CosmeticCatalog>(Cosmetics::CosmeticCatalog::CreateDefaultItems(1000)), sharedStore,
+          sharedWallet, sharedAnalytics)),
+      achievements(Achievements::AchievementDefinition::CreateDefaults(), sharedStore, sharedWallet, cosmetics,
+                   [repository = stages](std::int32_t id) {
+                       const auto stage = repository->Get(id);
+                       return stage ? stage->specialRules : Puzzle::StageRuleFlags::None;
+                   }),
       interstitials(&interstitialConfig, store, storeFixture.clock),
       back(states)
 {
+    // The design service repaired the new record (default designs owned); start clean all the same.
+    store.SaveNow();
+    storeFixture.saves->saved.clear();
+    analytics.Clear();
     flow = std::make_unique<Core::GameFlow>(Services());
     flow->Log = [this](const std::string& message) { log.push_back(message); };
 }
@@ -80,6 +103,9 @@ Core::GameFlowServices FlowHarness::Services()
     services.Progression = &progression;
     services.Streak = &streak;
     services.Wallet = &wallet;
+    services.Cosmetics = cosmetics.get();
+    services.Achievements = &achievements;
+    services.Hints = &hints;
     services.Interstitials = &interstitials;
     services.Ads = &ads;
     services.Analytics = &analytics;

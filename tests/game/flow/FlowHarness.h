@@ -1,14 +1,18 @@
 #pragma once
 // A game flow over the hand-made stages with every service it reaches built for real on a memory
 // store, a hand-set clock, an advertisement service the test answers by hand and a recording
-// analytics sink. Stages 1-10 are the fixtures; 11 does not parse; 12 is stuck from its first position.
+// analytics sink. Stages 1-10 are the fixtures; 11 does not parse; 12 is stuck from its first position;
+// 13-40 are copies of stage 1, so that the stage rewards of stages 20 and 40 can fall due.
+#include "game/achievements/AchievementService.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/InterstitialPolicy.h"
 #include "game/analytics/RecordingAnalyticsService.h"
 #include "game/config/EconomyConfig.h"
 #include "game/config/InterstitialConfig.h"
+#include "game/cosmetics/CosmeticService.h"
 #include "game/economy/Wallet.h"
 #include "game/flow/GameFlow.h"
+#include "game/hints/HintService.h"
 #include "game/progression/ListStageRepository.h"
 #include "game/progression/ProgressionService.h"
 #include "game/rewards/StreakService.h"
@@ -48,6 +52,7 @@ constexpr int StuckStageId = 12;
 struct FlowHarness {
     StoreFixture storeFixture;
     Save::PlayerDataStore& store;
+    std::shared_ptr<Save::PlayerDataStore> sharedStore;  // does not own: the fixture does
     std::shared_ptr<Progression::ListStageRepository> stages;
     Gameplay::SessionConfig sessionConfig;
     Gameplay::StarConfig starConfig;
@@ -55,10 +60,15 @@ struct FlowHarness {
     Ads::InterstitialConfig interstitialConfig;  // read by the policy once, when the harness is built
     Progression::ProgressionService progression;
     DailyRewards::StreakService streak;
-    Economy::Wallet wallet;
+    std::shared_ptr<Economy::Wallet> sharedWallet;
+    Economy::Wallet& wallet;
+    std::shared_ptr<Analytics::RecordingAnalyticsService> sharedAnalytics;
+    Analytics::RecordingAnalyticsService& analytics;
+    std::shared_ptr<Cosmetics::CosmeticService> cosmetics;
+    Achievements::AchievementService achievements;
+    Gameplay::HintService hints;
     Ads::InterstitialPolicy interstitials;
     ScriptedAdService ads;
-    Analytics::RecordingAnalyticsService analytics;
     Core::GameStateMachine states;
     Core::BackNavigator back;
     std::unique_ptr<Core::GameFlow> flow;

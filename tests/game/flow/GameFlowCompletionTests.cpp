@@ -33,7 +33,8 @@ TEST(GameFlowCompletion, AFirstThreeStarClearOfStageOne)
 
     h.PlayStoredSolution();
 
-    EXPECT_EQ(seen, Strings({"stage_complete 220", "completed"}));
+    // The clear's coins, then the two achievements it reaches with their own coins, then the event.
+    EXPECT_EQ(seen, Strings({"stage_complete 220", "achievement_first_sort 270", "achievement_stars_1 320", "completed"}));
     const auto outcome = h.flow->LastOutcome();
     ASSERT_NE(outcome, nullptr);
     EXPECT_EQ(outcome->StageId, 1);
@@ -50,6 +51,10 @@ TEST(GameFlowCompletion, AFirstThreeStarClearOfStageOne)
     EXPECT_DOUBLE_EQ(outcome->Seconds, 12.5);
     EXPECT_EQ(outcome->BonusCoinsOffer, 10);
     EXPECT_FALSE(outcome->BonusClaimed);
+    std::vector<std::string> achievementIds;
+    for (const auto& achievement : outcome->Achievements) achievementIds.push_back(achievement.id);
+    EXPECT_EQ(achievementIds, Strings({"first_sort", "stars_1"}));
+    EXPECT_TRUE(outcome->Cosmetics.empty());  // the first stage reward is at stage 20
 
     const auto* completed = h.analytics.Last("stage_completed");
     ASSERT_NE(completed, nullptr);
@@ -63,7 +68,8 @@ TEST(GameFlowCompletion, AFirstThreeStarClearOfStageOne)
     // One save, at once, holding the whole clear.
     ASSERT_EQ(h.Saves(), saves + 1);
     const Save::PlayerData& written = h.storeFixture.saves->saved.back();
-    EXPECT_EQ(written.coins, 220);
+    EXPECT_EQ(written.coins, 320);
+    EXPECT_EQ(written.unlockedAchievements, Strings({"first_sort", "stars_1"}));
     ASSERT_NE(written.FindStage(1), nullptr);
     EXPECT_EQ(written.FindStage(1)->bestStars, 3);
     EXPECT_TRUE(written.FindStage(1)->clearedWithoutHints);
@@ -96,11 +102,39 @@ TEST(GameFlowCompletion, AReplayPaysTheReplayRewardAndKeepsTheFirstClearMarks)
     EXPECT_EQ(outcome->StarBonus, 0);
     EXPECT_EQ(outcome->BonusCoinsOffer, 2);
     EXPECT_FALSE(outcome->NewBestMoves);
-    EXPECT_EQ(h.wallet.Balance(), 222);
+    EXPECT_EQ(h.wallet.Balance(), 322);
+    EXPECT_TRUE(outcome->Achievements.empty());
     EXPECT_EQ(h.Data().statistics.totalCompletions, 2);
     EXPECT_EQ(h.Data().statistics.stagesWithoutHints, 1);  // counted on the first hint-free clear only
     EXPECT_EQ(h.Data().statistics.stagesWithoutUndo, 1);
     EXPECT_EQ(h.Data().statistics.bottlesFilled, 6);
+}
+
+TEST(GameFlowCompletion, StageRewardDesignsComeOnlyWithAFirstClear)
+{
+    FlowHarness h;
+    h.BootAndStart(1);
+    h.PlayStoredSolution();
+    // Stages up to 20 count as cleared (an older save) while the stage-20 designs are not owned yet.
+    h.Data().highestUnlockedStage = 21;
+    ASSERT_EQ(h.progression.HighestClearedStage(), 20);
+
+    ASSERT_TRUE(h.flow->StartStage(1, false));
+    h.PlayStoredSolution();
+    EXPECT_FALSE(h.flow->LastOutcome()->FirstCompletion);
+    EXPECT_TRUE(h.flow->LastOutcome()->Cosmetics.empty());
+    EXPECT_EQ(h.analytics.Count("cosmetic_unlocked"), 0);
+
+    ASSERT_TRUE(h.flow->StartStage(2, false));
+    h.PlayStoredSolution();
+    const auto outcome = h.flow->LastOutcome();
+    ASSERT_TRUE(outcome->FirstCompletion);
+    ASSERT_EQ(outcome->Cosmetics.size(), 2u);  // the background and the bottle skin of stage 20
+    for (const auto& design : outcome->Cosmetics) {
+        EXPECT_EQ(design.unlockStage, 20);
+        EXPECT_TRUE(h.cosmetics->IsOwned(design.id)) << design.id;
+    }
+    EXPECT_EQ(h.analytics.Count("cosmetic_unlocked"), 2);
 }
 
 TEST(GameFlowCompletion, ACompletedExtraBottleCountsAsFilled)
@@ -130,7 +164,7 @@ TEST(GameFlowCompletion, NoBonusOfferWithoutAMultiplierAboveOne)
         h.flow->ClaimBonusCoins([&](bool success) { answers.push_back(success); });
         EXPECT_EQ(answers, std::vector<bool>{false});
         EXPECT_TRUE(h.ads.rewardedPlacements.empty());
-        EXPECT_EQ(h.wallet.Balance(), 220);
+        EXPECT_EQ(h.wallet.Balance(), 320);
     }
 }
 
@@ -153,18 +187,18 @@ TEST(GameFlowCompletion, TheBonusIsPaidOnceForASuccessfulAdvertisement)
     h.flow->ClaimBonusCoins(record);
     ASSERT_EQ(h.ads.rewardedPlacements, Strings({"double_coins"}));
     h.ads.AnswerRewarded(false);  // cancelled: nothing paid
-    EXPECT_EQ(h.wallet.Balance(), 220);
+    EXPECT_EQ(h.wallet.Balance(), 320);
 
     h.flow->ClaimBonusCoins(record);
     const int saves = h.Saves();
     // The answer comes late, after the next stage started: it is still the outcome it was asked for.
     ASSERT_TRUE(h.flow->StartNextStage());
     h.ads.AnswerRewarded(true);
-    EXPECT_EQ(h.wallet.Balance(), 230);
+    EXPECT_EQ(h.wallet.Balance(), 330);
     EXPECT_EQ(h.Saves(), saves + 1);
-    EXPECT_EQ(h.storeFixture.saves->saved.back().coins, 230);
+    EXPECT_EQ(h.storeFixture.saves->saved.back().coins, 330);
     h.ads.AnswerRewarded(true);  // a second answer pays nothing
-    EXPECT_EQ(h.wallet.Balance(), 230);
+    EXPECT_EQ(h.wallet.Balance(), 330);
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false, true}));
 }
 
@@ -179,7 +213,7 @@ TEST(GameFlowCompletion, ClaimingASecondTimeAnswersWithoutPaying)
     h.flow->ClaimBonusCoins([&](bool success) { answers.push_back(success); });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(h.ads.rewardedPlacements.size(), 1u);
-    EXPECT_EQ(h.wallet.Balance(), 230);
+    EXPECT_EQ(h.wallet.Balance(), 330);
     EXPECT_TRUE(h.flow->LastOutcome()->BonusClaimed);
 }
 

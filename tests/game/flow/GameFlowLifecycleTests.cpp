@@ -52,13 +52,13 @@ TEST(GameFlow, StartStageRefusalsChangeNothing)
     };
     const Case cases[] = {
         {"locked", 3, false},
-        {"unknown", 40, false},
+        {"unknown", 41, false},
         {"malformed", Testing::MalformedStageId, false},
         {"while loading", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FlowHarness h(c.stageId == 3 ? 2 : 40);
+        FlowHarness h(c.stageId == 3 ? 2 : 41);
         h.flow->Boot();
         ASSERT_TRUE(h.flow->StartStage(2, false));
         const auto before = h.flow->Session();
