@@ -2,6 +2,8 @@
 // mechanic), through the whole hint path of the game: a request copied from a play, then Compute.
 //   FirstHint   a fresh search for the first hint of the stage (the cache cleared before each),
 //   FromPlan    the next hint after the hinted move was played, answered from the plan cache,
+//   BudgetSpent real shapes that can never be solved and are too large to prove so: the main search runs
+//               to its expansion or time budget and answers NotFound without probing,
 //   LostPosition positions that can never be solved, twelve pours into the play: the main search proves
 //               it, then the extra-bottle probe and all twelve undo probes run, the worst the hint path
 //               can cost.
@@ -88,6 +90,19 @@ Corpus RealShapes() {
     for (const auto& [name, rules] : mechanics) {
         corpus.names.push_back(std::string("mech/") + name);
         corpus.stages.push_back(Stage(base, rules));
+    }
+    return corpus;
+}
+
+// Real shapes with one colour a unit over a bottle's room: never solvable, and far too large to prove it.
+Corpus HopelessRealShapes() {
+    Corpus corpus;
+    for (int colours = 9; colours <= 14; colours += 1) {
+        std::vector<int> counts = Even(colours, 4);
+        counts[0] = 5;
+        counts[1] = 3;
+        corpus.names.push_back("hopeless/c" + std::to_string(colours));
+        corpus.stages.push_back(Stage(Deal(500 + static_cast<uint64_t>(colours), counts, 4, 2), nullptr));
     }
     return corpus;
 }
@@ -214,6 +229,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("FromPlan", [](benchmark::State& s) { FromPlan(s, corpus); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    static const Corpus hopeless = HopelessRealShapes();
+    benchmark::RegisterBenchmark("BudgetSpent", [](benchmark::State& s) { FirstHint(s, hopeless); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("LostPosition", LostPosition)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

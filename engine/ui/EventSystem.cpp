@@ -116,6 +116,8 @@ PointerEvent EventSystem::MakeEvent(Vec2 position, SceneObject* hit) {
 }
 
 void EventSystem::Process() {
+    // Only the current instance routes, so a second event system cannot deliver every press twice.
+    if (Current() != this) return;
     const Vec2 position = Input::PointerPosition();
     if (Input::PointerPressedThisFrame()) {
         if (active_) Release(lastPosition_);
