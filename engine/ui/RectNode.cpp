@@ -57,6 +57,21 @@ void RectNode::Adopt() const {
     }
 }
 
+Vec2 RectNode::AnchorReference() const {
+    const Engine::Rect p = ParentRect();
+    const Vec2 low{p.x + anchorMin_.x * p.width, p.y + anchorMin_.y * p.height};
+    const Vec2 high{p.x + anchorMax_.x * p.width, p.y + anchorMax_.y * p.height};
+    return {Lerp(low.x, high.x, pivot_.x), Lerp(low.y, high.y, pivot_.y)};
+}
+
+void RectNode::OnCreate() {
+    if (DrivingCanvas(Object())) return;
+    const Vec3 local = Transform().LocalPosition();
+    anchoredPosition_ = Vec2{local.x, local.y} - AnchorReference();
+    written_ = {local.x, local.y};
+    hasWritten_ = true;
+}
+
 void RectNode::Refresh() const {
     if (Canvas* canvas = DrivingCanvas(Object())) {
         canvas->Place();
@@ -65,10 +80,7 @@ void RectNode::Refresh() const {
     const RectNode* parent = ParentNode();
     if (parent) parent->Refresh();
     Adopt();
-    const Engine::Rect p = ParentRect();
-    const Vec2 low{p.x + anchorMin_.x * p.width, p.y + anchorMin_.y * p.height};
-    const Vec2 high{p.x + anchorMax_.x * p.width, p.y + anchorMax_.y * p.height};
-    const Vec2 position = Vec2{Lerp(low.x, high.x, pivot_.x), Lerp(low.y, high.y, pivot_.y)} + anchoredPosition_;
+    const Vec2 position = AnchorReference() + anchoredPosition_;
     const Vec3 current = Transform().LocalPosition();
     Transform().SetLocalPosition({position.x, position.y, current.z});
     written_ = position;

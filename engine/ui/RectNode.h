@@ -79,8 +79,14 @@ public:
     // Brings the transform's local position up to date with the layout, parents first. Reads call it.
     void Refresh() const;
 
+protected:
+    // A node added to an object that already stands somewhere keeps that place.
+    void OnCreate() override;
+
 private:
     friend class Canvas;
+    // Where the layout puts the pivot in the parent's frame before the anchored position is added.
+    Vec2 AnchorReference() const;
     // Takes over a local position set on the transform since the last layout.
     void Adopt() const;
     RectNode* ParentNode() const;

@@ -121,6 +121,12 @@ TEST(RectLayoutNested, ScaleRotationAndDirectPositions) {
     EXPECT_EQ(node.AnchoredPosition(), (Vec2{-40, 30}));
     EXPECT_NEAR(ui.ScreenCentre(node).x, 500, Tolerance);
     EXPECT_NEAR(ui.ScreenCentre(node).y, 990, Tolerance);
+    // A node added to an object that already stands somewhere stays there.
+    SceneObject& placed = ui.canvas->Object().CreateChild("Placed");
+    placed.Transform().SetLocalPosition({-300, 200, 0});
+    RectNode& late = placed.Add<RectNode>();
+    EXPECT_NEAR(ui.ScreenCentre(late).x, 240, Tolerance);
+    EXPECT_NEAR(ui.ScreenCentre(late).y, 1160, Tolerance);
 }
 
 TEST(RectLayoutConversions, ScreenWorldAndLocalAgree) {
