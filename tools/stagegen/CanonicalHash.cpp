@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace Brimwell::Content {
@@ -35,73 +33,133 @@ int DistinctCount(const std::vector<int>& ranks)
 
 }  // namespace
 
+namespace {
+
+class Canonicaliser {
+public:
+    explicit Canonicaliser(const Puzzle::PuzzleLayout& layout) : capacity_(layout.Capacity())
+    {
+        for (int c = 0; c < layout.ContainerCount(); ++c) {
+            units_.push_back(layout.CopyContainer(c));
+        }
+        colors_ = layout.ColorCount();
+    }
+
+    std::string Text()
+    {
+        // Colours start apart only by how many units each has.
+        std::vector<int> counts(static_cast<std::size_t>(colors_), 0);
+        for (const auto& bottle : units_) {
+            for (const int unit : bottle) {
+                ++counts[static_cast<std::size_t>(unit)];
+            }
+        }
+        std::string best;
+        Search(Ranks(counts), best);
+        return best;
+    }
+
+private:
+    std::vector<Signature> ContainerSignatures(const std::vector<int>& colorClass) const
+    {
+        std::vector<Signature> signatures(units_.size());
+        for (std::size_t c = 0; c < units_.size(); ++c) {
+            for (const int unit : units_[c]) {
+                signatures[c].push_back(colorClass[static_cast<std::size_t>(unit)]);
+            }
+        }
+        return signatures;
+    }
+
+    // Splits colour classes by where their units sit (which kind of bottle, which slot) until no class
+    // splits further.
+    std::vector<int> Refine(std::vector<int> colorClass) const
+    {
+        for (;;) {
+            const std::vector<int> containerRank = Ranks(ContainerSignatures(colorClass));
+            std::vector<std::pair<int, std::vector<std::pair<int, int>>>> described(static_cast<std::size_t>(colors_));
+            for (int color = 0; color < colors_; ++color) {
+                described[static_cast<std::size_t>(color)].first = colorClass[static_cast<std::size_t>(color)];
+            }
+            for (std::size_t c = 0; c < units_.size(); ++c) {
+                for (std::size_t slot = 0; slot < units_[c].size(); ++slot) {
+                    described[static_cast<std::size_t>(units_[c][slot])].second.emplace_back(containerRank[c],
+                                                                                           static_cast<int>(slot));
+                }
+            }
+            for (auto& entry : described) {
+                std::sort(entry.second.begin(), entry.second.end());
+            }
+            std::vector<int> refined = Ranks(described);
+            if (DistinctCount(refined) == DistinctCount(colorClass)) {
+                return refined;
+            }
+            colorClass = std::move(refined);
+        }
+    }
+
+    // Colours that refinement cannot tell apart are symmetric so far: each is tried in turn as the
+    // distinguished one, and the smallest text over all tries is the canonical one, so the result does
+    // not depend on which colour happened to carry which number.
+    void Search(const std::vector<int>& start, std::string& best) const
+    {
+        const std::vector<int> colorClass = Refine(start);
+        const int classes = DistinctCount(colorClass);
+        if (classes == colors_) {
+            std::string text = Render(colorClass);
+            if (best.empty() || text < best) {
+                best = std::move(text);
+            }
+            return;
+        }
+        std::vector<int> size(static_cast<std::size_t>(classes), 0);
+        for (const int value : colorClass) {
+            ++size[static_cast<std::size_t>(value)];
+        }
+        int split = 0;
+        while (size[static_cast<std::size_t>(split)] < 2) {
+            ++split;
+        }
+        for (int member = 0; member < colors_; ++member) {
+            if (colorClass[static_cast<std::size_t>(member)] != split) {
+                continue;
+            }
+            std::vector<int> individualised(colorClass.size());
+            for (std::size_t color = 0; color < colorClass.size(); ++color) {
+                const bool other = colorClass[color] == split && static_cast<int>(color) != member;
+                individualised[color] = 2 * colorClass[color] + (other ? 1 : 0);
+            }
+            Search(Ranks(individualised), best);
+        }
+    }
+
+    std::string Render(const std::vector<int>& colorClass) const
+    {
+        std::vector<Signature> signatures = ContainerSignatures(colorClass);
+        std::sort(signatures.begin(), signatures.end());
+        static constexpr char Symbols[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string text = std::to_string(capacity_) + "|";
+        for (std::size_t c = 0; c < signatures.size(); ++c) {
+            if (c > 0) {
+                text += ',';
+            }
+            for (const int rank : signatures[c]) {
+                text += Symbols[rank];
+            }
+        }
+        return text;
+    }
+
+    int capacity_;
+    int colors_ = 0;
+    std::vector<std::vector<int>> units_;
+};
+
+}  // namespace
+
 std::string CanonicalHash::CanonicalText(const Puzzle::PuzzleLayout& layout)
 {
-    const int colors = layout.ColorCount();
-    const int containers = layout.ContainerCount();
-    std::vector<std::vector<int>> units(static_cast<std::size_t>(containers));
-    for (int c = 0; c < containers; ++c) {
-        units[static_cast<std::size_t>(c)] = layout.CopyContainer(c);
-    }
-
-    // Colour classes start equal apart from how many units each colour has, and are refined until the
-    // number of classes stops growing.
-    std::vector<int> counts(static_cast<std::size_t>(colors));
-    for (int color = 0; color < colors; ++color) {
-        counts[static_cast<std::size_t>(color)] = layout.CountUnits(color);
-    }
-    std::vector<int> colorClass = Ranks(counts);
-    std::vector<Signature> containerSignature(static_cast<std::size_t>(containers));
-    for (int round = 0; round <= colors; ++round) {
-        for (int c = 0; c < containers; ++c) {
-            auto& signature = containerSignature[static_cast<std::size_t>(c)];
-            signature.clear();
-            for (int unit : units[static_cast<std::size_t>(c)]) {
-                signature.push_back(colorClass[static_cast<std::size_t>(unit)]);
-            }
-        }
-        const std::vector<int> containerRank = Ranks(containerSignature);
-        std::vector<std::pair<int, std::vector<std::pair<int, int>>>> colorSignature(static_cast<std::size_t>(colors));
-        for (int color = 0; color < colors; ++color) {
-            colorSignature[static_cast<std::size_t>(color)].first = colorClass[static_cast<std::size_t>(color)];
-        }
-        for (int c = 0; c < containers; ++c) {
-            const auto& list = units[static_cast<std::size_t>(c)];
-            for (std::size_t slot = 0; slot < list.size(); ++slot) {
-                colorSignature[static_cast<std::size_t>(list[slot])].second.emplace_back(
-                    containerRank[static_cast<std::size_t>(c)], static_cast<int>(slot));
-            }
-        }
-        for (auto& entry : colorSignature) {
-            std::sort(entry.second.begin(), entry.second.end());
-        }
-        std::vector<int> refined = Ranks(colorSignature);
-        const bool stable = DistinctCount(refined) == DistinctCount(colorClass);
-        colorClass = std::move(refined);
-        if (stable) {
-            break;
-        }
-    }
-    for (int c = 0; c < containers; ++c) {
-        auto& signature = containerSignature[static_cast<std::size_t>(c)];
-        signature.clear();
-        for (int unit : units[static_cast<std::size_t>(c)]) {
-            signature.push_back(colorClass[static_cast<std::size_t>(unit)]);
-        }
-    }
-    std::sort(containerSignature.begin(), containerSignature.end());
-
-    static constexpr char Symbols[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string text = std::to_string(layout.Capacity()) + "|";
-    for (std::size_t c = 0; c < containerSignature.size(); ++c) {
-        if (c > 0) {
-            text += ',';
-        }
-        for (int rank : containerSignature[c]) {
-            text += Symbols[rank];
-        }
-    }
-    return text;
+    return Canonicaliser(layout).Text();
 }
 
 std::string CanonicalHash::Of(const Puzzle::PuzzleLayout& layout)

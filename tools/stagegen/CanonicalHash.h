@@ -3,11 +3,10 @@
 // that differ only by shuffling containers and renaming colours get the same text. The content tool
 // keeps it in each record's `canonicalHash` and refuses a second stage with the same one.
 //
-// Colours are told apart by repeated refinement (each colour is described by the containers and slots it
-// sits in, containers by the descriptions of their units) rather than by trying every renaming, so the
-// identity is computed quickly for any size. Equal layouts up to renaming always get equal texts; two
-// genuinely different layouts could in principle share one, which only makes the uniqueness check
-// stricter.
+// Colours are told apart by repeated refinement (each colour described by the bottles and slots it sits
+// in, bottles by the descriptions of their units); only colours that play the same part so far are
+// tried one by one, so the identity is quick for the lopsided layouts random deals give and exact for
+// every layout.
 #include "puzzle/PuzzleLayout.h"
 
 #include <string>

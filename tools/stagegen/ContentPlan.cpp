@@ -145,6 +145,11 @@ ContentPlan ContentPlan::Parse(std::string_view text)
     if (plan.attempts < 1) {
         Fail("attempts", "must be at least 1.");
     }
+    plan.introductionColors = ReadInt(root, "introductionColors", "", plan.introductionColors);
+    if (plan.introductionColors < 3 || plan.introductionColors > 15) {
+        Fail("introductionColors", "must lie within 3..15.");
+    }
+    plan.introductionScore = ReadDouble(root, "introductionScore", "", plan.introductionScore);
     if (const auto it = root.find("analysis"); it != root.end()) {
         plan.maxEnumeratedStates = ReadInt(*it, "maxEnumeratedStates", "analysis.", plan.maxEnumeratedStates);
         plan.maxSolverExpansions = ReadInt(*it, "maxSolverExpansions", "analysis.", plan.maxSolverExpansions);

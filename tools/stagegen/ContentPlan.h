@@ -82,6 +82,10 @@ struct ContentPlan {
     std::int32_t seed = 0;
     int stagesPerWorld = 100;
     int attempts = 16;              // deals per stage before the closest one is taken
+    // An introduction deals at most this many colours (and at least three) and aims at most at this
+    // score, whatever its world, so a new mechanic is met on an easy stage.
+    int introductionColors = 4;
+    double introductionScore = 10;
     // Score thresholds between tiers: below the first is Tutorial, at or above the last Master.
     std::vector<double> tierThresholds;
     // Limits of the analysis of each deal.

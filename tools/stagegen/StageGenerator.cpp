@@ -92,12 +92,12 @@ StagePlan StageGenerator::PlanFor(int stageId) const
     bool planned = false;
     for (const Introduction& intro : plan_.introductions) {
         if (intro.stage == stageId) {
-            // The first sight of a mechanic: alone, on the easiest deal the world makes (with at least three
-            // colours, since two-colour deals are few and the first stages have used them up).
+            // The first sight of a mechanic: alone and easy, even late in the game. At least three colours,
+            // since two-colour deals are few and the first stages have used them up.
             stage.mechanics = {intro.mechanic};
             stage.introduces = true;
-            stage.colors = std::max(3, world.colors.low);
-            stage.targetScore = world.score.low;
+            stage.colors = std::max(3, std::min(world.colors.low, plan_.introductionColors));
+            stage.targetScore = std::min(world.score.low, plan_.introductionScore);
             planned = true;
         } else if (!planned && stageId > intro.stage && stageId <= intro.stage + intro.practice) {
             stage.mechanics = {intro.mechanic};
