@@ -320,6 +320,24 @@ TEST(GameFlow, ExitStageCountsAGivenUpPlayAndDropsItsSnapshot)
     }
 }
 
+TEST(GameFlow, ExitStageAfterASolvedPlayCountsNothingMore)
+{
+    FlowHarness h;
+    h.BootAndStart(1);
+    h.flow->Tick(4.0);
+    h.PlayStoredSolution();
+    const auto statistics = h.Data().statistics;
+    const int saves = h.Saves();
+
+    h.flow->ExitStage(S::Home);
+
+    EXPECT_EQ(h.flow->Session(), nullptr);
+    EXPECT_EQ(h.states.Current(), S::Home);
+    EXPECT_EQ(h.analytics.Count("stage_failed"), 0);
+    EXPECT_EQ(h.Data().statistics, statistics);
+    EXPECT_EQ(h.Saves(), saves);  // nothing dirty after the completion's save
+}
+
 TEST(GameFlow, ExitStageToAnIllegalDestinationStillEndsThePlay)
 {
     FlowHarness h;
