@@ -397,6 +397,30 @@ TEST(GameFlow, ApplicationPauseOutsidePlayStoresNothingAndSavesOnlyDirtyData)
     EXPECT_EQ(h.Saves(), saves + 2);
 }
 
+TEST(GameFlow, ApplicationPauseDuringARewardedAdvertisementKeepsThePlayRunning)
+{
+    FlowHarness h;
+    auto& play = h.BootAndStart(1);
+    h.Pour(0, 3);
+    bool earned = false;
+    h.assistance.ShowRewarded("hint", [&](bool success) { earned = success; });
+    ASSERT_TRUE(h.assistance.IsShowingRewardedAd());
+    const int saves = h.Saves();
+
+    h.flow->OnApplicationPaused();
+
+    EXPECT_EQ(h.states.Current(), S::Playing);
+    EXPECT_FALSE(play.IsPaused());
+    ASSERT_TRUE(h.Data().activeSession.has_value());
+    EXPECT_EQ(h.Data().activeSession->history.size(), 4u);
+    EXPECT_EQ(h.Saves(), saves + 1);
+
+    h.ads.AnswerRewarded(true);
+    EXPECT_TRUE(earned);
+    h.flow->OnApplicationPaused();  // the advertisement is over: an ordinary pause now
+    EXPECT_EQ(h.states.Current(), S::Paused);
+}
+
 TEST(GameFlow, ApplicationResumeSavesOnlyWhenTheStreakChanged)
 {
     FlowHarness h;
