@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -392,6 +393,53 @@ TEST(AssistanceService, ExtraBottlePaidByAnAdvertisementIsNotRefunded)
     EXPECT_FALSE(f.assists.IsShowingRewardedAd());
     EXPECT_TRUE(f.coins.empty());
     EXPECT_EQ(f.Data().statistics.rewardedAdsWatched, 1);
+}
+
+// An edited configuration with negative prices: coins cannot pay, nothing is spent or carried out, and
+// the screens get a status rather than an error.
+TEST(AssistanceService, NegativePricesCannotBePaidWithCoins)
+{
+    AssistanceConfig config;
+    config.undoCoinCost = -5;
+    config.hintCoinCost = -5;
+    config.extraBottleCoinCost = -5;
+    config.extraMovesCoinCost = -5;
+    AssistFixture f(config);
+    f.Data().coins = 1000;
+    StageSketch limited = ShuttleStage();
+    limited.moveLimit = 6;
+    const auto session = MakeSession(limited);
+    ASSERT_TRUE(session->TryMove(0, 2));
+    const std::string board = session->Board().ToLayout().ToString();
+
+    struct Case {
+        std::string_view name;
+        std::function<void(AssistanceService::StatusCallback)> buy;
+    };
+    const Case cases[] = {
+        {"undo", [&](auto done) { f.assists.BuyUndo(session, AssistPayment::Coins, done); }},
+        {"hint",
+         [&](auto done) {
+             f.assists.BuyHint(session, AssistPayment::Coins,
+                               [done](AssistStatus status, const HintResult&) { done(status); });
+         }},
+        {"extra bottle", [&](auto done) { f.assists.BuyExtraBottle(session, AssistPayment::Coins, done); }},
+        {"extra moves", [&](auto done) { f.assists.BuyExtraMoves(session, AssistPayment::Coins, done); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        std::optional<AssistStatus> status;
+        ASSERT_NO_THROW(c.buy([&](AssistStatus s) { status = s; }));
+        EXPECT_EQ(status, AssistStatus::InsufficientCoins);
+    }
+
+    EXPECT_EQ(f.Data().coins, 1000);
+    EXPECT_TRUE(f.coins.empty());
+    EXPECT_TRUE(f.granted.empty());
+    EXPECT_EQ(session->Board().ToLayout().ToString(), board);
+    EXPECT_EQ(session->MovesLeft(), 5);
+    EXPECT_EQ(session->HintsUsed(), 0);
+    EXPECT_EQ(session->BonusUndosRemaining(), 0);
 }
 
 TEST(AssistanceService, ExtraMoves)
