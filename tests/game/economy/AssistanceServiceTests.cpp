@@ -38,6 +38,7 @@ public:
     std::vector<std::string> asked;
     std::vector<std::string> shown;
     Ads::AdCallback held;
+    std::vector<Ads::AdCallback> allHeld; // every held answer, oldest first
 
     bool IsRewardedAvailable(std::string_view placement) override
     {
@@ -51,6 +52,7 @@ public:
         if (throwOnShow) throw std::runtime_error("network down");
         if (holdAnswer) {
             held = completed;
+            allHeld.push_back(completed);
             return;
         }
         for (const bool answer : answers) completed(answer);
@@ -559,6 +561,30 @@ TEST(AssistanceService, AdvertisementAnsweringTwiceRewardsOnce)
     EXPECT_EQ(event->Find("placement")->AsText(), "double_coins");
     EXPECT_TRUE(event->Find("success")->AsBool());
     EXPECT_FALSE(f.assists.IsShowingRewardedAd());
+}
+
+// Each request keeps its own answered flag: a repeated answer of the first advertisement is dropped
+// while the second one still counts. The showing flag is shared, and the first answer clears it.
+TEST(AssistanceService, OverlappingAdvertisementsAreAnsweredEachOnce)
+{
+    AssistFixture f;
+    f.ads->holdAnswer = true;
+    std::vector<std::string> completed;
+    f.assists.ShowRewarded("hint", [&](bool success) { completed.push_back(std::string("hint:") + (success ? "1" : "0")); });
+    f.assists.ShowRewarded("double_coins",
+                           [&](bool success) { completed.push_back(std::string("double:") + (success ? "1" : "0")); });
+    ASSERT_EQ(f.ads->allHeld.size(), 2u);
+    EXPECT_TRUE(f.assists.IsShowingRewardedAd());
+
+    f.ads->allHeld[0](false);
+    EXPECT_FALSE(f.assists.IsShowingRewardedAd());
+    f.ads->allHeld[0](true);
+    f.ads->allHeld[1](true);
+    f.ads->allHeld[1](false);
+
+    EXPECT_THAT(completed, ElementsAre("hint:0", "double:1"));
+    EXPECT_EQ(f.Data().statistics.rewardedAdsWatched, 1);
+    EXPECT_EQ(f.analytics->Count("rewarded_ad_completed"), 2);
 }
 
 TEST(AssistanceService, RewardedOnTheNullServiceAnswersFalseAtOnce)
