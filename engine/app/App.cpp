@@ -274,6 +274,7 @@ int App::Run(const std::function<void(Scene&)>& build, std::int64_t maxFrames) {
 
 void App::InjectPointerDown(Vec2 pixel) { Input::FeedPointerDown(pixel); }
 void App::InjectPointerUp(Vec2 pixel) { Input::FeedPointerUp(pixel); }
+void App::InjectPointerMove(Vec2 pixel) { Input::FeedPointerMove(pixel); }
 void App::InjectBack() { Input::FeedBack(); }
 void App::InjectPause(bool paused) { pendingPause_ = paused; }
 void App::InjectFocus(bool focused) { pendingFocus_ = focused; }

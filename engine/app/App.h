@@ -66,6 +66,8 @@ public:
     // ---- injection (headless runs and tests): take effect at the next frame
     void InjectPointerDown(Vec2 pixel);
     void InjectPointerUp(Vec2 pixel);
+    // The held pointer moved to the pixel (a drag).
+    void InjectPointerMove(Vec2 pixel);
     void InjectBack();
     void InjectPause(bool paused);
     void InjectFocus(bool focused);

@@ -26,6 +26,19 @@ bool HeadlessDriver::Tap(Vec2 pixel) {
     return Step();
 }
 
+bool HeadlessDriver::Drag(Vec2 from, Vec2 to, int steps) {
+    steps = steps < 1 ? 1 : steps;
+    app_.InjectPointerDown(from);
+    if (!Step()) return false;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        app_.InjectPointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        if (!Step()) return false;
+    }
+    app_.InjectPointerUp(to);
+    return Step();
+}
+
 bool HeadlessDriver::Back() {
     app_.InjectBack();
     return Step();

@@ -20,6 +20,9 @@ public:
     bool Step(int frames = 1);
     // A tap at the pixel (origin bottom-left): runs one frame with the press, one with the release.
     bool Tap(Vec2 pixel);
+    // A drag: a frame with the press at `from`, one frame per step moving evenly to `to`, and a frame
+    // with the release there.
+    bool Drag(Vec2 from, Vec2 to, int steps = 8);
     // Runs one frame in which the back key went down.
     bool Back();
     bool Screenshot(const std::string& path) { return app_.SaveScreenshot(path); }

@@ -1,0 +1,274 @@
+#include "engine/ui/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+
+namespace Brimwell::Engine {
+
+namespace {
+
+FT_Library Library() {
+    // One library for the process, never released: fonts may be freed by static destructors.
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0) throw std::runtime_error("FreeType could not be started.");
+        return made;
+    }();
+    return library;
+}
+
+constexpr char32_t Replacement = U'\uFFFD';
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra;
+        char32_t c;
+        if (b < 0x80) { c = b; extra = 0; }
+        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
+        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
+        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
+        else { out.push_back(Replacement); ++i; continue; }
+        if (i + static_cast<std::size_t>(extra) >= text.size()) {
+            // Cut short by the end of the text.
+            out.push_back(Replacement);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) { ok = false; break; }
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(Replacement);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+struct Font::Face {
+    FT_Face face = nullptr;
+    int pixelSize = 0;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("The font file " + path + " cannot be read.");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromMemory(std::move(bytes), path);
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name) {
+    std::shared_ptr<Font> font(new Font());
+    font->bytes_ = std::move(bytes);
+    font->name_ = std::move(name);
+    font->face_ = std::make_unique<Face>();
+    if (font->bytes_.empty() ||
+        FT_New_Memory_Face(Library(), font->bytes_.data(), static_cast<FT_Long>(font->bytes_.size()), 0, &font->face_->face) != 0)
+        throw std::runtime_error("The font " + font->name_ + " is not a font FreeType can read.");
+    const FT_Face f = font->face_->face;
+    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
+        throw std::runtime_error("The font " + font->name_ + " has no scalable outlines.");
+    font->unitsPerEm_ = f->units_per_EM;
+    font->ascender_ = f->ascender;
+    font->descender_ = f->descender;
+    font->height_ = f->height;
+    font->pixels_.assign(static_cast<std::size_t>(AtlasSize) * AtlasSize * 4, 0);
+    font->ResetAtlas();
+    return font;
+}
+
+Font::~Font() = default;
+
+unsigned Font::GlyphIndex(char32_t c) const { return FT_Get_Char_Index(face_->face, c); }
+
+bool Font::HasGlyph(char32_t c) const { return GlyphIndex(c) != 0; }
+
+float Font::Advance(char32_t c, float size) const {
+    auto it = advances_.find(c);
+    if (it == advances_.end()) {
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_->face, GlyphIndex(c), FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+        it = advances_.emplace(c, static_cast<int>(advance)).first;
+    }
+    return static_cast<float>(it->second) * size / static_cast<float>(unitsPerEm_);
+}
+
+float Font::Ascender(float size) const { return static_cast<float>(ascender_) * size / static_cast<float>(unitsPerEm_); }
+
+float Font::Descender(float size) const { return static_cast<float>(descender_) * size / static_cast<float>(unitsPerEm_); }
+
+float Font::LineHeight(float size) const { return static_cast<float>(height_) * size / static_cast<float>(unitsPerEm_); }
+
+float Font::MeasureLine(std::u32string_view line, float size) const {
+    float width = 0;
+    for (const char32_t c : line) {
+        if (c == U'\n') break;
+        if (c == U'\r') continue;
+        width += Advance(c, size);
+    }
+    return width;
+}
+
+void Font::ResetAtlas() {
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    // Coverage is alpha over white, so the texture tints like any sprite.
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    glyphs_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    atlasDirty_ = true;
+    ++generation_;
+}
+
+bool Font::Place(int width, int height, int& x, int& y) {
+    constexpr int pad = 1;
+    if (width + 2 * pad > AtlasSize || height + 2 * pad > AtlasSize) return false;
+    if (shelfX_ + width + 2 * pad > AtlasSize) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + height + 2 * pad > AtlasSize) return false;
+    x = shelfX_ + pad;
+    y = shelfY_ + pad;
+    shelfX_ += width + 2 * pad;
+    shelfHeight_ = std::max(shelfHeight_, height + 2 * pad);
+    return true;
+}
+
+const Font::GlyphPicture& Font::Glyph(char32_t c, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | static_cast<std::uint64_t>(c);
+    if (const auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+    GlyphPicture picture;
+    FT_Face f = face_->face;
+    if (face_->pixelSize != pixelSize) {
+        FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
+        face_->pixelSize = pixelSize;
+    }
+    if (FT_Load_Glyph(f, GlyphIndex(c), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
+        const FT_Bitmap& bitmap = f->glyph->bitmap;
+        const int w = static_cast<int>(bitmap.width);
+        const int h = static_cast<int>(bitmap.rows);
+        int x = 0;
+        int y = 0;
+        bool placed = w > 0 && h > 0 && Place(w, h, x, y);
+        if (w > 0 && h > 0 && !placed) {
+            // Full: start over; glyphs of earlier draws are placed again when next drawn.
+            ResetAtlas();
+            placed = Place(w, h, x, y);
+        }
+        if (placed) {
+            // FreeType's rows run top-down; the texture's bottom row comes first.
+            for (int row = 0; row < h; ++row) {
+                const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+                const int ty = y + (h - 1 - row);
+                for (int col = 0; col < w; ++col)
+                    pixels_[(static_cast<std::size_t>(ty) * AtlasSize + static_cast<std::size_t>(x + col)) * 4 + 3] = src[col];
+            }
+            atlasDirty_ = true;
+            picture.width = w;
+            picture.height = h;
+            picture.left = f->glyph->bitmap_left;
+            picture.top = f->glyph->bitmap_top;
+            const float size = static_cast<float>(AtlasSize);
+            picture.uv0 = {static_cast<float>(x) / size, static_cast<float>(y) / size};
+            picture.uv1 = {static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
+        }
+    }
+    return glyphs_.emplace(key, picture).first->second;
+}
+
+const std::shared_ptr<Texture>& Font::Atlas() {
+    if (!atlas_ || !atlas_->IsAlive()) {
+        atlas_ = Texture::Create(AtlasSize, AtlasSize, TextureFormat::Rgba8, pixels_);
+        atlas_->name = name_ + " atlas";
+        atlasDirty_ = false;
+    } else if (atlasDirty_) {
+        atlas_->SetPixels(pixels_);
+        atlasDirty_ = false;
+    }
+    return atlas_;
+}
+
+// ---- library
+
+namespace {
+
+struct LibraryState {
+    std::string root;
+    std::map<std::string, std::shared_ptr<Font>> loaded;
+};
+
+LibraryState& Fonts() {
+    static LibraryState* const state = new LibraryState();
+    return *state;
+}
+
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
+    }) && name.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+void FontLibrary::SetRoot(const std::string& folder) {
+    Fonts().root = folder;
+    Fonts().loaded.clear();
+}
+
+std::string FontLibrary::Root() {
+    if (!Fonts().root.empty()) return Fonts().root;
+    if (const char* env = std::getenv("BRIMWELL_FONTS"); env != nullptr && *env != '\0') return env;
+    return "assets/fonts";
+}
+
+std::shared_ptr<Font> FontLibrary::Find(const std::string& name) {
+    LibraryState& state = Fonts();
+    if (const auto it = state.loaded.find(name); it != state.loaded.end()) return it->second;
+    if (!IsPlainName(name)) {
+        Log::Error("Font name \"" + name + "\" is not a plain file name.");
+        return nullptr;
+    }
+    try {
+        auto font = Font::Load(Root() + "/" + name + ".ttf");
+        state.loaded.emplace(name, font);
+        return font;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+void FontLibrary::Clear() { Fonts().loaded.clear(); }
+
+}  // namespace Brimwell::Engine

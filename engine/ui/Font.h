@@ -1,0 +1,110 @@
+#pragma once
+// A TrueType font read with FreeType, measured and rasterised one code point at a time. There is no
+// shaping and no kerning here: text reaches labels already shaped (Persian presentation forms, in
+// display order), so each code point is one glyph placed after the previous one by its advance.
+//
+// Measuring uses the outline's own advances scaled linearly to the size (no hinting), so a width does
+// not depend on the pixel size the glyphs are rasterised at: what a label measures at scale 1 is what
+// it lays out and draws at any canvas scale.
+//
+// Glyph pictures live in one atlas texture per font (white, coverage in alpha), filled as glyphs are
+// first drawn. When it is full it starts over empty; AtlasGeneration then changes.
+//
+// Ownership: shared; labels hold the fonts they draw with. Main thread only (the atlas is a GL texture).
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Brimwell::Engine {
+
+class Texture;
+
+// Code points of a UTF-8 text; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+class Font {
+public:
+    // Reads a font file; throws std::runtime_error naming the file when FreeType cannot read it.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes, std::string name);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& Name() const { return name_; }
+    bool HasGlyph(char32_t c) const;
+
+    // Metrics at a font size, in the same units as the size (canvas units for a label).
+    float Advance(char32_t c, float size) const;
+    float Ascender(float size) const;
+    // Below the baseline: negative.
+    float Descender(float size) const;
+    // Baseline to baseline at line spacing 1.
+    float LineHeight(float size) const;
+    // The width of one line: the sum of the advances (a '\n' ends the line measured).
+    float MeasureLine(std::u32string_view line, float size) const;
+
+    // A glyph rasterised at `pixelSize` pixels per em, placed in the atlas.
+    struct GlyphPicture {
+        int width = 0;   // pixels; 0 for a glyph with no ink (a space)
+        int height = 0;
+        int left = 0;    // from the pen position to the picture's left edge
+        int top = 0;     // from the baseline up to the picture's top edge
+        Vec2 uv0;        // atlas UVs of the bottom-left and top-right corners
+        Vec2 uv1;
+    };
+    const GlyphPicture& Glyph(char32_t c, int pixelSize);
+    // The atlas with every glyph placed so far uploaded; made on first use.
+    const std::shared_ptr<Texture>& Atlas();
+    unsigned AtlasGeneration() const { return generation_; }
+
+    static constexpr int AtlasSize = 1024;
+
+private:
+    Font() = default;
+    unsigned GlyphIndex(char32_t c) const;
+    bool Place(int width, int height, int& x, int& y);
+    void ResetAtlas();
+
+    struct Face;
+    std::unique_ptr<Face> face_;
+    std::vector<std::uint8_t> bytes_;
+    std::string name_;
+    int unitsPerEm_ = 1;
+    int ascender_ = 0;
+    int descender_ = 0;
+    int height_ = 0;
+    mutable std::unordered_map<char32_t, int> advances_;  // font units
+    std::unordered_map<std::uint64_t, GlyphPicture> glyphs_;  // (pixel size << 32) | code point
+    std::vector<std::uint8_t> pixels_;
+    std::shared_ptr<Texture> atlas_;
+    bool atlasDirty_ = true;
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    unsigned generation_ = 1;
+};
+
+// Fonts by file name under the font folder, loaded once: Find("DejaVuSans-Bold") reads
+// <root>/DejaVuSans-Bold.ttf.
+class FontLibrary {
+public:
+    // The folder holding the fonts; defaults to $BRIMWELL_FONTS, else "assets/fonts".
+    static void SetRoot(const std::string& folder);
+    static std::string Root();
+    // Null (with the reason in the error log) when there is no such font or the name is not a plain
+    // file name.
+    static std::shared_ptr<Font> Find(const std::string& name);
+    // The interface font (Persian presentation forms, Persian digits and Latin) and the plain Latin
+    // font built into the application.
+    static std::shared_ptr<Font> Interface() { return Find("DejaVuSans-Bold"); }
+    static std::shared_ptr<Font> BuiltinLatin() { return Find("DejaVuSans"); }
+    static void Clear();
+};
+
+}  // namespace Brimwell::Engine

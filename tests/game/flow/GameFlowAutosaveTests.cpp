@@ -1,0 +1,141 @@
+#include "tests/game/flow/FlowHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace Brimwell::Core {
+namespace {
+
+using Testing::FlowHarness;
+
+constexpr double Frame = 1.0 / 60.0;
+
+// Runs frames of `Frame` seconds until `sinceSave` (kept by the test the way the flow keeps it)
+// reaches `until`; answers the frames run.
+int RunUntil(FlowHarness& h, double& sinceSave, double until)
+{
+    int frames = 0;
+    while (sinceSave < until) {
+        h.flow->Tick(Frame);
+        sinceSave += Frame;
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(GameFlowAutosave, DirtyDataIsWrittenOnTheFrameAFullSecondAfterTheLastSave)
+{
+    FlowHarness h;
+    h.BootAndStart(1);
+    h.store.SaveNow();  // the wait starts here
+    const int saves = h.Saves();
+    double sinceSave = 0.0;
+
+    RunUntil(h, sinceSave, 0.4);
+    EXPECT_EQ(h.Saves(), saves);  // nothing dirty yet, nothing written
+    h.Pour(0, 3);
+    ASSERT_TRUE(h.store.IsDirty());
+
+    // Every frame before the second is reached writes nothing.
+    while (sinceSave + Frame < 1.0) {
+        h.flow->Tick(Frame);
+        sinceSave += Frame;
+        ASSERT_EQ(h.Saves(), saves) << "written early at " << sinceSave;
+    }
+    h.flow->Tick(Frame);
+    sinceSave += Frame;
+    ASSERT_GE(sinceSave, 1.0);
+    EXPECT_EQ(h.Saves(), saves + 1);
+    EXPECT_FALSE(h.store.IsDirty());
+    // The autosave stored the running play with the pour in it.
+    ASSERT_TRUE(h.storeFixture.saves->saved.back().activeSession.has_value());
+    EXPECT_EQ(h.storeFixture.saves->saved.back().activeSession->history.size(), 4u);
+
+    // Dirty again at once: never a second write within that second.
+    sinceSave = 0.0;
+    h.Pour(2, 0);
+    const int frames = RunUntil(h, sinceSave, 1.0);
+    EXPECT_EQ(h.Saves(), saves + 2);
+    EXPECT_GE(frames, 60);
+    EXPECT_EQ(h.storeFixture.saves->saved.back().activeSession->history.size(), 8u);
+}
+
+TEST(GameFlowAutosave, ClockAndPlayTimeFollowOnlyPositiveFrames)
+{
+    FlowHarness h;
+    auto& play = h.BootAndStart(1);
+    h.flow->Tick(0.25);
+    h.flow->Tick(0.0);
+    h.flow->Tick(-3.0);
+    EXPECT_DOUBLE_EQ(play.ElapsedSeconds(), 0.25);
+
+    // A save by any service restarts the wait; Tick(0) still writes once the second is reached.
+    h.Pour(0, 3);
+    h.flow->Tick(0.5);
+    h.store.SaveNow();
+    const int saves = h.Saves();
+    h.wallet.Add(1, "daily_reward");
+    h.flow->Tick(0.75);
+    h.flow->Tick(0.0);
+    EXPECT_EQ(h.Saves(), saves);
+    h.flow->Tick(0.25);
+    EXPECT_EQ(h.Saves(), saves + 1);
+
+    // Paused and solved plays keep their time.
+    h.flow->Pause();
+    const double paused = play.ElapsedSeconds();
+    h.flow->Tick(2.0);
+    EXPECT_EQ(play.ElapsedSeconds(), paused);
+}
+
+TEST(GameFlowAutosave, AFailedSaveIsRetriedOnTheNextFrame)
+{
+    FlowHarness h;
+    h.BootAndStart(1);
+    h.flow->Tick(1.0);
+    h.Pour(0, 3);
+    h.storeFixture.saves->failSaves = true;
+    const int attempts = h.Saves();
+    h.flow->Tick(Frame);
+    h.flow->Tick(Frame);
+    EXPECT_EQ(h.Saves(), attempts + 2);
+    EXPECT_TRUE(h.store.IsDirty());
+
+    h.storeFixture.saves->failSaves = false;
+    h.flow->Tick(Frame);
+    EXPECT_FALSE(h.store.IsDirty());
+    h.flow->Tick(Frame);
+    EXPECT_EQ(h.Saves(), attempts + 3);
+}
+
+TEST(GameFlowAutosave, QuitSavesDirtyDataInAndOutOfPlay)
+{
+    {
+        FlowHarness h;
+        h.BootAndStart(1);
+        h.Pour(0, 3);
+        const int saves = h.Saves();
+        h.flow->OnApplicationQuit();
+        EXPECT_EQ(h.Saves(), saves + 1);
+        EXPECT_FALSE(h.store.IsDirty());
+        EXPECT_EQ(h.states.Current(), GameState::Paused);
+        const auto& written = h.storeFixture.saves->saved.back();
+        ASSERT_TRUE(written.activeSession.has_value());
+        EXPECT_EQ(written.activeSession->stageId, 1);
+        EXPECT_EQ(written.statistics.totalMoves, 1);
+    }
+    {
+        FlowHarness h;
+        h.flow->Boot();
+        h.wallet.Add(50, "daily_reward");
+        const int saves = h.Saves();
+        h.flow->OnApplicationQuit();
+        EXPECT_EQ(h.Saves(), saves + 1);
+        EXPECT_EQ(h.storeFixture.saves->saved.back().coins, 250);
+        EXPECT_FALSE(h.storeFixture.saves->saved.back().activeSession.has_value());
+        h.flow->OnApplicationQuit();  // clean: nothing more
+        EXPECT_EQ(h.Saves(), saves + 1);
+    }
+}
+
+}  // namespace
+}  // namespace Brimwell::Core
