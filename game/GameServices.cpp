@@ -9,19 +9,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace Brimwell::Core {
 
 namespace {
 
-const PlatformServices& CheckArguments(const std::shared_ptr<const Progression::IStageRepository>& stages,
-                                       const PlatformServices* platform)
+void CheckArguments(const std::shared_ptr<const Progression::IStageRepository>& stages,
+                    const PlatformServices* platform)
 {
     if (stages == nullptr) throw ArgumentNullError("stages");
     if (platform == nullptr) throw ArgumentNullError("platform");
     if (platform->Save == nullptr) throw ArgumentError("A save service is required.", "platform");
-    return *platform;
 }
 
 // The store takes a 32-bit amount; a configured balance beyond it is meant as "as many as allowed".
@@ -83,6 +81,7 @@ GameServices::GameServices(std::optional<GameConfig> config,
     flowServices.Cosmetics = cosmetics_.get();
     flowServices.Achievements = achievements_.get();
     flowServices.Hints = hints_.get();
+    flowServices.Assistance = assistance_.get();
     flowServices.Interstitials = interstitials_.get();
     flowServices.Ads = ads_.get();
     flowServices.Analytics = analytics_.get();

@@ -2,6 +2,7 @@
 // quit, and a second start-up that finds everything where the first one left it.
 #include "engine/io/PosixFileSystem.h"
 #include "game/GameServices.h"
+#include "game/progression/ListStageRepository.h"
 #include "game/save/FileSaveService.h"
 #include "host/JsonPlayerDataSerializer.h"
 #include "tests/game/services/ServicesTestSupport.h"
@@ -49,7 +50,16 @@ protected:
         std::make_shared<ManualClock>(DateTime(2024, 3, 10, 9, 30, 0), TimeSpan::FromMinutes(210));
     std::shared_ptr<Analytics::RecordingAnalyticsService> analytics =
         std::make_shared<Analytics::RecordingAnalyticsService>();
-    std::shared_ptr<Testing::FixtureStageRepository> stages = std::make_shared<Testing::FixtureStageRepository>();
+    std::shared_ptr<Progression::ListStageRepository> stages = FixtureStages();
+
+    static std::shared_ptr<Progression::ListStageRepository> FixtureStages()
+    {
+        std::vector<std::shared_ptr<const Puzzle::StageDefinition>> records;
+        for (auto& named : Fixtures::AllStages()) {
+            records.push_back(std::make_shared<const Puzzle::StageDefinition>(std::move(named.stage)));
+        }
+        return std::make_shared<Progression::ListStageRepository>(records);
+    }
 };
 
 std::vector<std::string> Sorted(std::vector<std::string> items)
