@@ -3,24 +3,15 @@
 #include "core/Errors.h"
 #include "core/Saturating.h"
 #include "core/Text.h"
-#include "game/ads/AdPlacements.h"
-#include "game/ads/IAdService.h"
-#include "game/ads/InterstitialPolicy.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/analytics/AnalyticsExtensions.h"
 #include "game/analytics/AnalyticsParameters.h"
-#include "game/config/EconomyConfig.h"
 #include "game/economy/AssistanceService.h"
-#include "game/economy/RewardCalculator.h"
-#include "game/economy/Wallet.h"
 #include "game/hints/HintService.h"
 #include "game/progression/ProgressionService.h"
 #include "game/rewards/StreakService.h"
 #include "game/save/PlayerDataStore.h"
-#include "game/session/StarConfig.h"
-#include "game/session/StarRating.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
