@@ -59,7 +59,10 @@ struct Vec4 {
     friend constexpr bool operator==(Vec4, Vec4) = default;
 };
 
-// Linear RGBA in the 0..1 range by convention, but values are stored unclamped.
+// RGBA in the 0..1 range by convention, but values are stored unclamped. Colours are used as written
+// (the renderer works in gamma space); Linear() is there for code that feeds a linear pipeline.
+inline float SrgbToLinear(float c);
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     constexpr Color() = default;
@@ -68,7 +71,15 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    // r, g and b through the standard sRGB-to-linear curve; alpha is coverage, not light, and stays.
+    Color Linear() const { return {SrgbToLinear(r), SrgbToLinear(g), SrgbToLinear(b), a}; }
 };
+
+// The standard sRGB transfer curve inverted: the straight segment near black, the 2.4 power above.
+inline float SrgbToLinear(float c) {
+    if (c <= 0.04045f) return c / 12.92f;
+    return std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
 
 // Axis-aligned rectangle: x, y is the bottom-left corner.
 struct Rect {
