@@ -65,6 +65,14 @@ SceneObject* Scene::FindRoot(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* Scene::FindPath(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const std::size_t slash = path.find('/');
+    SceneObject* root = FindRoot(path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    return root->FindPath(path.substr(slash + 1));
+}
+
 void Scene::Register(Component& component) {
     component.order_ = component.ExecutionOrder();
     component.sequence_ = ++nextSequence_;

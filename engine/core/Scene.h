@@ -41,6 +41,9 @@ public:
     std::size_t RootCount() const noexcept { return roots_.size(); }
     // The first root of that name, or null.
     SceneObject* FindRoot(std::string_view name) const;
+    // An object by its names from the root down, joined with '/' ("UI/SafeArea/Result/Panel/Next");
+    // the first object of each name on the way. Null when a step is missing or the path is empty.
+    SceneObject* FindPath(std::string_view path) const;
     // Any live component of type T, the first added wins; by default only active and enabled ones.
     template <typename T>
     T* FindAny(bool includeInactive = false) const {

@@ -31,6 +31,17 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+SceneObject* SceneObject::FindPath(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const SceneObject* at = this;
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        at = at->FindChild(path.substr(0, slash));
+        if (!at || slash == std::string_view::npos) return const_cast<SceneObject*>(at);
+        path.remove_prefix(slash + 1);
+    }
+}
+
 std::vector<std::unique_ptr<SceneObject>>& SceneObject::SiblingList() {
     return parent_ ? parent_->children_ : scene_.roots_;
 }

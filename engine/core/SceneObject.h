@@ -48,6 +48,9 @@ public:
     std::vector<SceneObject*> Children() const;
     // The first direct child of that name, or null.
     SceneObject* FindChild(std::string_view name) const;
+    // A descendant by its names joined with '/' ("Panel/Next"), taking the first child of each name
+    // on the way; null when a step is missing or the path is empty.
+    SceneObject* FindPath(std::string_view path) const;
     // Index among the parent's children (or among the scene's roots).
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);

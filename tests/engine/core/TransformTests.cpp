@@ -137,3 +137,28 @@ TEST(SceneObject, SiblingOrderMovesAndNames) {
     EXPECT_THROW(p.Child(3), Brimwell::IndexError);
     EXPECT_EQ(p.FindChild("zz"), nullptr);
 }
+
+TEST(SceneObject, PathsFindTheFirstObjectOfEachNameFromTheRootDown) {
+    Scene scene;
+    SceneObject& ui = scene.CreateObject("UI");
+    SceneObject& safe = ui.CreateChild("SafeArea");
+    SceneObject& result = safe.CreateChild("Result");
+    result.CreateChild("Panel").CreateChild("Title");
+    SceneObject& next = result.FindChild("Panel")->CreateChild("Next");
+    result.CreateChild("Panel").CreateChild("Other");  // a later namesake is not searched
+    scene.CreateObject("UI").CreateChild("Late");
+
+    EXPECT_EQ(scene.FindPath("UI/SafeArea/Result/Panel/Next"), &next);
+    EXPECT_EQ(scene.FindPath("UI"), &ui);
+    EXPECT_EQ(ui.FindPath("SafeArea/Result"), &result);
+    EXPECT_EQ(result.FindPath("Panel/Next"), &next);
+    for (const char* missing : {"", "UI/", "UI//Result", "UI/SafeArea/Result/Panel/Other", "UI/Late",
+                                "Nowhere/SafeArea", "/UI", "UI/SafeArea/Result/Panel/Next/Deeper"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(scene.FindPath(missing), nullptr);
+    }
+    EXPECT_EQ(ui.FindPath(""), nullptr);
+    // Destroyed objects leave the tree at once, so their path stops resolving in the same frame.
+    next.Destroy();
+    EXPECT_EQ(scene.FindPath("UI/SafeArea/Result/Panel/Next"), nullptr);
+}
