@@ -118,6 +118,24 @@ TEST_F(TweenTest, OneLongFrameFinishesTheSweep) {
     EXPECT_EQ(samples[1].value, 1.0f);
 }
 
+TEST_F(TweenTest, TheLastStepIsOneWhateverTheCurveWouldGive) {
+    // The built-in curves all give exactly 1 at t = 1, so only a curve that does not can show whether
+    // the final value bypasses the curve.
+    std::vector<float> easedAt;
+    auto half = [&](float t) {
+        easedAt.push_back(t);
+        return t * 0.5f;
+    };
+    owner.StartRoutine(Tween::Run(0.1f, half, Record('h')));
+    stepper.Step(3);
+    stepper.StepBy(1.0);
+    ASSERT_EQ(samples.size(), 5u);
+    EXPECT_EQ(samples.back().value, 1.0f);
+    for (std::size_t k = 0; k + 1 < samples.size(); ++k) EXPECT_LE(samples[k].value, 0.5f) << k;
+    ASSERT_EQ(easedAt.size(), 4u);
+    for (const float t : easedAt) EXPECT_LT(t, 1.0f);
+}
+
 TEST_F(TweenTest, WaitsEndOnTheFrameTheirTimeIsReached) {
     EXPECT_FALSE(owner.IsRoutineRunning(owner.StartRoutine(Tween::Wait(0))));
     EXPECT_FALSE(owner.IsRoutineRunning(owner.StartRoutine(Tween::Wait(-2))));
