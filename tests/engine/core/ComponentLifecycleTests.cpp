@@ -60,6 +60,9 @@ TEST_F(LifecycleTest, AFrameRunsStartFramePostsRoutinesLateInThatOrder) {
     Probe& p = o.Add<Probe>(journal, "p");
     EXPECT_EQ(journal, (Journal{"p:create", "p:enable"}));  // both inside Add
     p.onFrame = [&](Probe& self) {
+        // A routine started in this pass is not advanced again in the frame, so the second frame's
+        // post is the one that shows posts drain before routines step.
+        if (scene.FrameCount() == 2) MainThreadQueue::Shared().Post([&] { journal.push_back("post:2"); });
         if (scene.FrameCount() != 1) return;
         MainThreadQueue::Shared().Post([&] { journal.push_back("post"); });
         self.StartRoutine([](Journal& j) -> Routine {
@@ -72,7 +75,7 @@ TEST_F(LifecycleTest, AFrameRunsStartFramePostsRoutinesLateInThatOrder) {
     EXPECT_EQ(journal, (Journal{"p:create", "p:enable", "p:start", "p:frame", "routine:first", "post", "p:late"}));
     journal.clear();
     stepper.Step();
-    EXPECT_EQ(journal, (Journal{"p:frame", "routine:second", "p:late"}));
+    EXPECT_EQ(journal, (Journal{"p:frame", "post:2", "routine:second", "p:late"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringTheFrameStartsBeforeTheLatePass) {
