@@ -143,6 +143,8 @@ void Canvas::Register() {
     if (layer_ != 0) return;
     layer_ = SceneRenderer::AddLayer(sortingOrder_, [this](const Camera& camera) {
         if (IsDestroyed() || !IsActiveAndEnabled() || RootOf(Object()) != this) return;
+        // Layers are shared by every scene; a canvas shows only in its own scene's cameras.
+        if (&camera.OwnerScene() != &OwnerScene()) return;
         // Cameras that bake into targets of their own never show the interface unless chosen for it.
         if (const Camera* own = worldCamera.Get()) {
             if (own != &camera) return;

@@ -57,7 +57,8 @@ void Execute(SceneObject* object, F&& call) {
 }
 
 SceneObject* TopObject(Vec2 screen) {
-    const auto hits = EventSystem::RaycastAll(screen);
+    thread_local std::vector<RaycastHit> hits;
+    EventSystem::RaycastAll(screen, hits);
     return hits.empty() ? nullptr : hits.front().object;
 }
 
@@ -87,9 +88,16 @@ void EventSystem::OnDisabled() {
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) {
     std::vector<RaycastHit> hits;
+    RaycastAll(screen, hits);
+    return hits;
+}
+
+void EventSystem::RaycastAll(Vec2 screen, std::vector<RaycastHit>& hits) {
+    hits.clear();
     const Scene* scene = Scene::Current();
-    if (scene == nullptr) return hits;
-    std::vector<Canvas*> canvases;
+    if (scene == nullptr) return;
+    thread_local std::vector<Canvas*> canvases;
+    canvases.clear();
     for (Canvas* canvas : scene->FindAll<Canvas>()) {
         if (Canvas::RootOf(canvas->Object()) != canvas) continue;
         const GraphicRaycaster* raycaster = canvas->Object().Get<GraphicRaycaster>();
@@ -98,12 +106,17 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) {
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder() > b->SortingOrder(); });
     for (Canvas* canvas : canvases) {
-        std::vector<RaycastHit> own;
-        Collect(canvas->Object(), screen, *canvas, own);
+        const auto start = static_cast<std::ptrdiff_t>(hits.size());
+        Collect(canvas->Object(), screen, *canvas, hits);
         // Collected in drawing order; the last drawn is on top.
-        hits.insert(hits.end(), own.rbegin(), own.rend());
+        std::reverse(hits.begin() + start, hits.end());
     }
-    return hits;
+}
+
+bool EventSystem::IsPointerOverUi(Vec2 screen) {
+    thread_local std::vector<RaycastHit> hits;
+    RaycastAll(screen, hits);
+    return !hits.empty();
 }
 
 PointerEvent EventSystem::MakeEvent(Vec2 position, SceneObject* hit) {

@@ -46,10 +46,12 @@ public:
     // The current event system, or null.
     static EventSystem* Current();
 
-    // Every hit at the screen pixel, topmost first.
+    // Every hit at the screen pixel, topmost first. The second form refills the caller's list, so a
+    // caller asking every frame can keep one buffer.
     static std::vector<RaycastHit> RaycastAll(Vec2 screen);
+    static void RaycastAll(Vec2 screen, std::vector<RaycastHit>& hits);
     // True when some interface graphic takes the point: board taps below it are not for the board.
-    static bool IsPointerOverUi(Vec2 screen) { return !RaycastAll(screen).empty(); }
+    static bool IsPointerOverUi(Vec2 screen);
 
     // Read-backs of the press being handled.
     SceneObject* PressedObject() const { return pressed_.Get(); }

@@ -47,6 +47,11 @@ public:
     // Advances the movement by dt seconds (the late pass does this with the frame time).
     void Step(float dt);
 
+    // After the canvas scaler and the safe area have laid out the frame, before the ordinary late
+    // callbacks that read the content's position (list windows, streaming), so none of them lags a frame.
+    static constexpr int Order = -50;
+    int ExecutionOrder() const override { return Order; }
+
     void OnInitializePotentialDrag(const PointerEvent& event) override;
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;

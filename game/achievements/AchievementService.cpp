@@ -4,7 +4,6 @@
 #include "core/Saturating.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 #include <unordered_set>

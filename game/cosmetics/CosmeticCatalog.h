@@ -51,7 +51,6 @@ public:
     static bool IsDefined(CosmeticCategory category) noexcept;
 
 private:
-    void Accept(const CosmeticDefinition& item);
     void Index();
 
     std::vector<CosmeticDefinition> all_;

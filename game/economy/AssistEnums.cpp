@@ -1,5 +1,4 @@
 #include "game/economy/AssistPayment.h"
-#include "game/economy/AssistStatus.h"
 #include "game/economy/AssistType.h"
 
 #include "core/Text.h"
@@ -30,15 +29,6 @@ std::string ToString(AssistPayment payment)
 {
     static constexpr std::array<std::string_view, 3> names{"Free", "RewardedAd", "Coins"};
     return NameOf(names, static_cast<std::int32_t>(payment));
-}
-
-std::string ToString(AssistStatus status)
-{
-    static constexpr std::array<std::string_view, 9> names{
-        "Granted",       "FreeAvailable", "PaymentRequired", "InsufficientCoins", "AdUnavailable",
-        "AdNotCompleted", "LimitReached", "NotNeeded",       "Inactive",
-    };
-    return NameOf(names, static_cast<std::int32_t>(status));
 }
 
 } // namespace Brimwell::Economy

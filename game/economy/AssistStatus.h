@@ -1,7 +1,6 @@
 #pragma once
 // What an assist request came to, as the screens report it.
 #include <cstdint>
-#include <string>
 
 namespace Brimwell::Economy {
 
@@ -16,7 +15,5 @@ enum class AssistStatus : std::int32_t {
     NotNeeded = 7,         // nothing to undo, no move limit, or the hint is no move
     Inactive = 8,          // the stage is solved or paused
 };
-
-std::string ToString(AssistStatus status);
 
 } // namespace Brimwell::Economy

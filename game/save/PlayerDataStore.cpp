@@ -21,7 +21,7 @@ PlayerDataStore::PlayerDataStore(std::shared_ptr<ISaveService> saveService,
 
 std::unique_ptr<PlayerDataStore> PlayerDataStore::Load(std::shared_ptr<ISaveService> saveService,
                                                        std::shared_ptr<const Core::IClock> clock,
-                                                       std::int32_t startingCoins)
+                                                       std::int64_t startingCoins)
 {
     if (!saveService) {
         throw ArgumentNullError("saveService");
@@ -34,7 +34,7 @@ std::unique_ptr<PlayerDataStore> PlayerDataStore::Load(std::shared_ptr<ISaveServ
     const bool isNew = !loaded.has_value();
     if (isNew) {
         loaded.emplace();
-        loaded->coins = std::max<std::int32_t>(0, startingCoins);
+        loaded->coins = std::max<std::int64_t>(0, startingCoins);
         loaded->createdUtcTicks = clock->UtcNow().Ticks();
     }
     PlayerDataMigrator::Upgrade(*loaded);

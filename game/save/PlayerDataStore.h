@@ -23,7 +23,7 @@ public:
     // saved at once. Throws ArgumentNullError("saveService") / ("clock").
     static std::unique_ptr<PlayerDataStore> Load(std::shared_ptr<ISaveService> saveService,
                                                  std::shared_ptr<const Core::IClock> clock,
-                                                 std::int32_t startingCoins);
+                                                 std::int64_t startingCoins);
 
     PlayerData& Data() { return data_; }
     const PlayerData& Data() const { return data_; }

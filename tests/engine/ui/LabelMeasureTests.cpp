@@ -147,3 +147,36 @@ TEST(LabelEffects, OutlineIsFourCopiesAndAShadowAddedLaterCarriesIt) {
 
 }  // namespace
 }  // namespace Brimwell::Engine::Testing
+
+namespace Brimwell::Engine::Testing {
+namespace {
+
+TEST(LabelAtlas, AFullAtlasStartsOverAndTheLabelIsPlacedAgain) {
+    // A font of its own, so the shared one keeps its atlas.
+    const auto font = Font::Load(std::string(BRIMWELL_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf");
+    UiScene ui;
+    Label& label = ui.canvas->Object().CreateChild("Big").Add<Label>();
+    label.font = font;
+    label.SetFontSize(450);
+    label.text = "abcdegh";
+    // Fill most of the atlas with capitals, so the label's glyphs overflow it part way through.
+    const unsigned start = font->AtlasGeneration();
+    for (char32_t c = U'A'; c <= U'F'; ++c) font->Glyph(c, 450);
+    ASSERT_EQ(font->AtlasGeneration(), start);
+    UiGeometry geometry;
+    label.Populate(geometry);
+    EXPECT_NE(font->AtlasGeneration(), start);
+    // Every quad points at the glyph as it stands in the new atlas.
+    const auto glyphs = label.Layout();
+    ASSERT_EQ(geometry.vertices.size(), 4 * glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const Font::GlyphPicture& picture = font->Glyph(glyphs[i].codePoint, 450);
+        EXPECT_EQ(geometry.vertices[4 * i].uv, picture.uv0);
+        EXPECT_EQ(geometry.vertices[4 * i + 2].uv, picture.uv1);
+    }
+    EXPECT_THROW(Font::Load("/no/such/font.ttf"), std::runtime_error);
+    EXPECT_EQ(FontLibrary::Find("../etc/passwd"), nullptr);
+}
+
+}  // namespace
+}  // namespace Brimwell::Engine::Testing

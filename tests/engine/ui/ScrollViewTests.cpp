@@ -103,6 +103,32 @@ TEST_F(ScrollList, InertiaDecaysByTheDecelerationRatePerSecondAndStops) {
     EXPECT_FLOAT_EQ(ContentY(), stopped);
 }
 
+// An ordinary late callback reading the content position, as a list window does.
+class PositionReader : public Component {
+public:
+    RectNode* content = nullptr;
+    float seen = 0;
+
+protected:
+    void OnLateFrame() override { seen = content->AnchoredPosition().y; }
+};
+
+TEST_F(ScrollList, LateReadersSeeThisFramesPosition) {
+    // A reader added before the list, at the default order, still runs after the list moved.
+    PositionReader& reader = ui.scene.CreateObject("Reader").Add<PositionReader>();
+    RectNode& view = ui.Node("Second", {0.5f, 0.5f}, {0, 0}, {800, 1000});
+    ScrollView& second = view.Object().Add<ScrollView>();
+    RectNode& list = ui.Node("List", {0.5f, 1}, {0, 0}, {800, 3000}, &view.Object());
+    list.SetPivot({0.5f, 1});
+    second.content = &list;
+    reader.content = &list;
+    list.SetAnchoredPosition({0, 500});
+    second.SetVelocity({0, 900});
+    ui.Frame(3);
+    EXPECT_GT(list.AnchoredPosition().y, 500);
+    EXPECT_FLOAT_EQ(reader.seen, list.AnchoredPosition().y);
+}
+
 TEST_F(ScrollList, PullingPastTheEndRubberBandsAndSpringsBack) {
     // Drag down from the top: the content would leave a 270 gap; it shows the damped amount.
     ui.Down(Row0);

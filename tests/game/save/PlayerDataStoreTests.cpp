@@ -51,6 +51,14 @@ TEST(PlayerDataStore, NewPlayerGetsStartingCoinsAndIsSavedAtOnce)
 
     auto negative = PlayerDataStore::Load(std::make_shared<RecordingSaveService>(), clock, -5);
     EXPECT_EQ(negative->Data().coins, 0);
+
+    // The configured starting coins are a 64-bit count, like the balance they become.
+    const std::int64_t configured = 5'000'000'000;
+    auto large = PlayerDataStore::Load(std::make_shared<RecordingSaveService>(), clock, configured);
+    EXPECT_EQ(large->Data().coins, configured);
+    const std::int64_t belowInt32 = -5'000'000'000;
+    auto veryNegative = PlayerDataStore::Load(std::make_shared<RecordingSaveService>(), clock, belowInt32);
+    EXPECT_EQ(veryNegative->Data().coins, 0);
 }
 
 TEST(PlayerDataStore, LoadedRecordIsRepairedNotResaved)
