@@ -81,6 +81,7 @@ GameServices::GameServices(std::optional<GameConfig> config,
     flowServices.Cosmetics = cosmetics_.get();
     flowServices.Achievements = achievements_.get();
     flowServices.Hints = hints_.get();
+    flowServices.Assistance = assistance_.get();
     flowServices.Interstitials = interstitials_.get();
     flowServices.Ads = ads_.get();
     flowServices.Analytics = analytics_.get();

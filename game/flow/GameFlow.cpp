@@ -3,23 +3,15 @@
 #include "core/Errors.h"
 #include "core/Saturating.h"
 #include "core/Text.h"
-#include "game/ads/AdPlacements.h"
-#include "game/ads/IAdService.h"
-#include "game/ads/InterstitialPolicy.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/analytics/AnalyticsExtensions.h"
 #include "game/analytics/AnalyticsParameters.h"
-#include "game/config/EconomyConfig.h"
-#include "game/economy/RewardCalculator.h"
-#include "game/economy/Wallet.h"
+#include "game/economy/AssistanceService.h"
 #include "game/hints/HintService.h"
 #include "game/progression/ProgressionService.h"
 #include "game/rewards/StreakService.h"
 #include "game/save/PlayerDataStore.h"
-#include "game/session/StarConfig.h"
-#include "game/session/StarRating.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -70,6 +62,7 @@ GameFlow::GameFlow(const GameFlowServices& services) : services_(services)
     Require(services_.Cosmetics, "services.Cosmetics");
     Require(services_.Achievements, "services.Achievements");
     Require(services_.Hints, "services.Hints");
+    Require(services_.Assistance, "services.Assistance");
     Require(services_.Interstitials, "services.Interstitials");
     Require(services_.Ads, "services.Ads");
     Require(services_.Analytics, "services.Analytics");
@@ -270,7 +263,9 @@ void GameFlow::Tick(double deltaSeconds)
 
 void GameFlow::OnApplicationPaused()
 {
-    if (services_.States->Current() != GameState::Playing) {
+    // A rewarded advertisement takes the application to the background by showing itself; the play
+    // must not come back paused from an advertisement the player chose to watch.
+    if (services_.States->Current() != GameState::Playing || services_.Assistance->IsShowingRewardedAd()) {
         PersistSession();
     } else {
         Pause();

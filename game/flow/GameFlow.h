@@ -38,6 +38,7 @@ namespace Brimwell::DailyRewards {
 class StreakService;
 }
 namespace Brimwell::Economy {
+class AssistanceService;
 class Wallet;
 struct EconomyConfig;
 }  // namespace Brimwell::Economy
@@ -75,6 +76,7 @@ struct GameFlowServices {
     Cosmetics::CosmeticService* Cosmetics = nullptr;
     Achievements::AchievementService* Achievements = nullptr;
     Gameplay::HintService* Hints = nullptr;
+    Economy::AssistanceService* Assistance = nullptr;
     Ads::InterstitialPolicy* Interstitials = nullptr;
     Ads::IAdService* Ads = nullptr;
     Analytics::IAnalyticsService* Analytics = nullptr;

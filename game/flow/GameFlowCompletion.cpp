@@ -3,11 +3,11 @@
 
 #include "core/Saturating.h"
 #include "game/ads/AdPlacements.h"
-#include "game/ads/AdRequests.h"
 #include "game/ads/IAdService.h"
 #include "game/achievements/AchievementService.h"
 #include "game/ads/InterstitialPolicy.h"
 #include "game/cosmetics/CosmeticService.h"
+#include "game/economy/AssistanceService.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/analytics/AnalyticsExtensions.h"
 #include "game/analytics/AnalyticsParameters.h"
@@ -132,15 +132,17 @@ void GameFlow::ClaimBonusCoins(std::function<void(bool)> completed)
         return;
     }
     // The outcome is held by the answer itself: it may come after the next stage has started.
-    Ads::AdRequests::ShowRewarded(*services_.Ads, Ads::AdPlacements::DoubleCoins,
-                                  [this, outcome, completed = std::move(completed)](bool success) {
-                                      if (success && !outcome->BonusClaimed) {
-                                          outcome->BonusClaimed = true;
-                                          services_.Wallet->Add(outcome->BonusCoinsOffer, BonusRewardSource);
-                                          services_.Store->SaveNow();
-                                      }
-                                      if (completed) completed(success);
-                                  });
+    // The assist service shows it: it logs the advertisement, counts it watched and passes on only
+    // the first answer.
+    services_.Assistance->ShowRewarded(Ads::AdPlacements::DoubleCoins,
+                                       [this, outcome, completed = std::move(completed)](bool success) {
+                                           if (success && !outcome->BonusClaimed) {
+                                               outcome->BonusClaimed = true;
+                                               services_.Wallet->Add(outcome->BonusCoinsOffer, BonusRewardSource);
+                                               services_.Store->SaveNow();
+                                           }
+                                           if (completed) completed(success);
+                                       });
 }
 
 void GameFlow::ContinueFromResult(std::function<void()> continuation)

@@ -26,10 +26,14 @@ int SymbolValue(char c) {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-// A decimal integer with an optional sign and surrounding blanks; false for anything else.
+// A decimal integer with one optional sign and surrounding blanks; false for anything else.
 bool TryParseCount(std::string_view text, int& value) {
     text = Text::TrimAscii(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // from_chars takes a '-' of its own, so after a '+' another sign must be refused here ("+-1").
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;
+    }
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);

@@ -115,6 +115,27 @@ TEST(StageRulesTryParse, ReportsEachMalformedModifierWithItsExactText) {
              m.frozen = "0:99";
          }),
          6, "frozen: value 99 for container 0 is outside 1..15."},
+        // The texts are read necks, frozen, locked, hidden, capped, stones, bombs: not in field order.
+        {With([](StageModifiers& m) {
+             m.hidden = "h";
+             m.locked = "l";
+             m.capped = "c";
+             m.stones = "s";
+             m.bombs = "b";
+             m.frozen = "f";
+         }),
+         6, "frozen: 'f' is not container:value."},
+        {With([](StageModifiers& m) {
+             m.hidden = "h";
+             m.locked = "l";
+         }),
+         6, "locked: 'l' is not container:value."},
+        {With([](StageModifiers& m) {
+             m.bombs = "b";
+             m.stones = "s";
+             m.capped = "c";
+         }),
+         6, "capped: 'c' is not container:value."},
         {With([](StageModifiers& m) {
              m.moveLimit = -1;
              m.tight = true;

@@ -82,6 +82,11 @@ FlowHarness::FlowHarness(int highestUnlocked)
                        const auto stage = repository->Get(id);
                        return stage ? stage->specialRules : Puzzle::StageRuleFlags::None;
                    }),
+      sharedHints(std::make_shared<Gameplay::HintService>()),
+      hints(*sharedHints),
+      sharedAds(std::make_shared<ScriptedAdService>()),
+      ads(*sharedAds),
+      assistance(nullptr, sharedWallet, sharedAds, sharedAnalytics, sharedHints, sharedStore),
       interstitials(&interstitialConfig, store, storeFixture.clock),
       back(states)
 {
@@ -106,6 +111,7 @@ Core::GameFlowServices FlowHarness::Services()
     services.Cosmetics = cosmetics.get();
     services.Achievements = &achievements;
     services.Hints = &hints;
+    services.Assistance = &assistance;
     services.Interstitials = &interstitials;
     services.Ads = &ads;
     services.Analytics = &analytics;

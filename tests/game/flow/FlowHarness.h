@@ -10,6 +10,7 @@
 #include "game/config/EconomyConfig.h"
 #include "game/config/InterstitialConfig.h"
 #include "game/cosmetics/CosmeticService.h"
+#include "game/economy/AssistanceService.h"
 #include "game/economy/Wallet.h"
 #include "game/flow/GameFlow.h"
 #include "game/hints/HintService.h"
@@ -66,9 +67,12 @@ struct FlowHarness {
     Analytics::RecordingAnalyticsService& analytics;
     std::shared_ptr<Cosmetics::CosmeticService> cosmetics;
     Achievements::AchievementService achievements;
-    Gameplay::HintService hints;
+    std::shared_ptr<Gameplay::HintService> sharedHints;
+    Gameplay::HintService& hints;
+    std::shared_ptr<ScriptedAdService> sharedAds;
+    ScriptedAdService& ads;
+    Economy::AssistanceService assistance;
     Ads::InterstitialPolicy interstitials;
-    ScriptedAdService ads;
     Core::GameStateMachine states;
     Core::BackNavigator back;
     std::unique_ptr<Core::GameFlow> flow;

@@ -186,6 +186,7 @@ TEST(GameFlowCompletion, TheBonusIsPaidOnceForASuccessfulAdvertisement)
 
     h.flow->ClaimBonusCoins(record);
     ASSERT_EQ(h.ads.rewardedPlacements, Strings({"double_coins"}));
+    EXPECT_EQ(h.analytics.Last("rewarded_ad_started")->Find("placement")->AsText(), "double_coins");
     h.ads.AnswerRewarded(false);  // cancelled: nothing paid
     EXPECT_EQ(h.wallet.Balance(), 320);
 
@@ -195,6 +196,7 @@ TEST(GameFlowCompletion, TheBonusIsPaidOnceForASuccessfulAdvertisement)
     ASSERT_TRUE(h.flow->StartNextStage());
     h.ads.AnswerRewarded(true);
     EXPECT_EQ(h.wallet.Balance(), 330);
+    EXPECT_EQ(h.Data().statistics.rewardedAdsWatched, 1);
     EXPECT_EQ(h.Saves(), saves + 1);
     EXPECT_EQ(h.storeFixture.saves->saved.back().coins, 330);
     h.ads.AnswerRewarded(true);  // a second answer pays nothing

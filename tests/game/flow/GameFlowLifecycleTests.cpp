@@ -320,6 +320,24 @@ TEST(GameFlow, ExitStageCountsAGivenUpPlayAndDropsItsSnapshot)
     }
 }
 
+TEST(GameFlow, ExitStageAfterASolvedPlayCountsNothingMore)
+{
+    FlowHarness h;
+    h.BootAndStart(1);
+    h.flow->Tick(4.0);
+    h.PlayStoredSolution();
+    const auto statistics = h.Data().statistics;
+    const int saves = h.Saves();
+
+    h.flow->ExitStage(S::Home);
+
+    EXPECT_EQ(h.flow->Session(), nullptr);
+    EXPECT_EQ(h.states.Current(), S::Home);
+    EXPECT_EQ(h.analytics.Count("stage_failed"), 0);
+    EXPECT_EQ(h.Data().statistics, statistics);
+    EXPECT_EQ(h.Saves(), saves);  // nothing dirty after the completion's save
+}
+
 TEST(GameFlow, ExitStageToAnIllegalDestinationStillEndsThePlay)
 {
     FlowHarness h;
@@ -377,6 +395,30 @@ TEST(GameFlow, ApplicationPauseOutsidePlayStoresNothingAndSavesOnlyDirtyData)
     EXPECT_TRUE(h.flow->Session()->IsPaused());
     ASSERT_TRUE(h.Data().activeSession.has_value());
     EXPECT_EQ(h.Saves(), saves + 2);
+}
+
+TEST(GameFlow, ApplicationPauseDuringARewardedAdvertisementKeepsThePlayRunning)
+{
+    FlowHarness h;
+    auto& play = h.BootAndStart(1);
+    h.Pour(0, 3);
+    bool earned = false;
+    h.assistance.ShowRewarded("hint", [&](bool success) { earned = success; });
+    ASSERT_TRUE(h.assistance.IsShowingRewardedAd());
+    const int saves = h.Saves();
+
+    h.flow->OnApplicationPaused();
+
+    EXPECT_EQ(h.states.Current(), S::Playing);
+    EXPECT_FALSE(play.IsPaused());
+    ASSERT_TRUE(h.Data().activeSession.has_value());
+    EXPECT_EQ(h.Data().activeSession->history.size(), 4u);
+    EXPECT_EQ(h.Saves(), saves + 1);
+
+    h.ads.AnswerRewarded(true);
+    EXPECT_TRUE(earned);
+    h.flow->OnApplicationPaused();  // the advertisement is over: an ordinary pause now
+    EXPECT_EQ(h.states.Current(), S::Paused);
 }
 
 TEST(GameFlow, ApplicationResumeSavesOnlyWhenTheStreakChanged)

@@ -75,6 +75,26 @@ TEST(PuzzleSessionUndoTest, FreeUndosFirstThenBonusUndos) {
     EXPECT_EQ(session->Undo(), UndoResult::NothingToUndo);
 }
 
+// A bought undo is only spent once the free ones are gone, even when both are on hand.
+TEST(PuzzleSessionUndoTest, FreeUndoIsSpentBeforeABonusOneHeldAlongside) {
+    auto session = MakeSession(ShuttleStage());
+    ASSERT_TRUE(session->TryMove(0, 2));
+    ASSERT_TRUE(session->TryMove(2, 3));
+    session->GrantBonusUndos(1);
+    ASSERT_EQ(session->Undo(), UndoResult::Undone);
+    EXPECT_EQ(session->FreeUndosRemaining(), 4);
+    EXPECT_EQ(session->BonusUndosRemaining(), 1);
+
+    SessionConfig noFree;
+    noFree.freeUndos = 0;
+    auto bought = MakeSession(ShuttleStage(), &noFree);
+    ASSERT_TRUE(bought->TryMove(0, 2));
+    bought->GrantBonusUndos(2);
+    ASSERT_EQ(bought->Undo(), UndoResult::Undone);
+    EXPECT_EQ(bought->FreeUndosRemaining(), 0);
+    EXPECT_EQ(bought->BonusUndosRemaining(), 1);
+}
+
 TEST(PuzzleSessionUndoTest, RefusalsRaiseNothing) {
     auto fresh = MakeSession(ShuttleStage());
     EventLog freshLog(*fresh);

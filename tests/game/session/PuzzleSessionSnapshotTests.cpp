@@ -280,7 +280,7 @@ TEST(SessionSnapshotTest, StoredHiddenCountsOnlyLowerTheInitialOnes) {
     };
     const Case cases[] = {
         {"", 3, 2},  {"1", 1, 2},     {"x,1", 3, 1},   {"9,9", 3, 2},
-        {"-4,0", 0, 0}, {"2,,1,1,1,1", 2, 2}, {" 1,+1", 1, 1},
+        {"-4,0", 0, 0}, {"2,,1,1,1,1", 2, 2}, {" 1,+1", 1, 1}, {"+-1,1", 3, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -285,6 +285,35 @@ TEST(PuzzleSessionTest, StoredSolutionIsFollowedUntilThePlayLeavesIt) {
     EXPECT_EQ(unsolved->NextStoredSolutionMove(), Puzzle::Move(-1, -1));
 }
 
+// The hint follows the stored solution through this prefix, so it must drop back with an undo, start
+// again with a restart, and never count a stored move that only matches after the play went elsewhere.
+TEST(PuzzleSessionTest, StoredSolutionPrefixFollowsUndoAndRestart) {
+    StageSketch s;
+    s.layout = "0,1,0,1,2,2";
+    s.solution = "021345";
+
+    auto undone = MakeSession(s);
+    ASSERT_TRUE(undone->TryMove(0, 2));
+    ASSERT_EQ(undone->Undo(), UndoResult::Undone);
+    EXPECT_TRUE(undone->IsOnStoredSolution());
+    EXPECT_EQ(undone->NextStoredSolutionMove(), Puzzle::Move(0, 2));
+
+    auto restarted = MakeSession(s);
+    ASSERT_TRUE(restarted->TryMove(0, 2));
+    restarted->Restart();
+    EXPECT_TRUE(restarted->IsOnStoredSolution());
+    EXPECT_EQ(restarted->NextStoredSolutionMove(), Puzzle::Move(0, 2));
+
+    // 1 -> 3 first leaves the solution; the stored first move made second must not count, or the undo
+    // below would report the play back on the solution with 1 -> 3 still to do while it is already done.
+    auto late = MakeSession(s);
+    ASSERT_TRUE(late->TryMove(1, 3));
+    ASSERT_TRUE(late->TryMove(0, 2));
+    ASSERT_EQ(late->Undo(), UndoResult::Undone);
+    EXPECT_FALSE(late->IsOnStoredSolution());
+    EXPECT_EQ(late->NextStoredSolutionMove(), Puzzle::Move(-1, -1));
+}
+
 TEST(PuzzleSessionTest, HiddenLayersAreClippedBelowTheTop) {
     StageSketch s;
     s.capacity = 4;
