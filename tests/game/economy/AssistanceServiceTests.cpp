@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -37,6 +38,7 @@ public:
     std::vector<std::string> asked;
     std::vector<std::string> shown;
     Ads::AdCallback held;
+    std::vector<Ads::AdCallback> allHeld; // every held answer, oldest first
 
     bool IsRewardedAvailable(std::string_view placement) override
     {
@@ -50,6 +52,7 @@ public:
         if (throwOnShow) throw std::runtime_error("network down");
         if (holdAnswer) {
             held = completed;
+            allHeld.push_back(completed);
             return;
         }
         for (const bool answer : answers) completed(answer);
@@ -394,6 +397,53 @@ TEST(AssistanceService, ExtraBottlePaidByAnAdvertisementIsNotRefunded)
     EXPECT_EQ(f.Data().statistics.rewardedAdsWatched, 1);
 }
 
+// An edited configuration with negative prices: coins cannot pay, nothing is spent or carried out, and
+// the screens get a status rather than an error.
+TEST(AssistanceService, NegativePricesCannotBePaidWithCoins)
+{
+    AssistanceConfig config;
+    config.undoCoinCost = -5;
+    config.hintCoinCost = -5;
+    config.extraBottleCoinCost = -5;
+    config.extraMovesCoinCost = -5;
+    AssistFixture f(config);
+    f.Data().coins = 1000;
+    StageSketch limited = ShuttleStage();
+    limited.moveLimit = 6;
+    const auto session = MakeSession(limited);
+    ASSERT_TRUE(session->TryMove(0, 2));
+    const std::string board = session->Board().ToLayout().ToString();
+
+    struct Case {
+        std::string_view name;
+        std::function<void(AssistanceService::StatusCallback)> buy;
+    };
+    const Case cases[] = {
+        {"undo", [&](auto done) { f.assists.BuyUndo(session, AssistPayment::Coins, done); }},
+        {"hint",
+         [&](auto done) {
+             f.assists.BuyHint(session, AssistPayment::Coins,
+                               [done](AssistStatus status, const HintResult&) { done(status); });
+         }},
+        {"extra bottle", [&](auto done) { f.assists.BuyExtraBottle(session, AssistPayment::Coins, done); }},
+        {"extra moves", [&](auto done) { f.assists.BuyExtraMoves(session, AssistPayment::Coins, done); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        std::optional<AssistStatus> status;
+        ASSERT_NO_THROW(c.buy([&](AssistStatus s) { status = s; }));
+        EXPECT_EQ(status, AssistStatus::InsufficientCoins);
+    }
+
+    EXPECT_EQ(f.Data().coins, 1000);
+    EXPECT_TRUE(f.coins.empty());
+    EXPECT_TRUE(f.granted.empty());
+    EXPECT_EQ(session->Board().ToLayout().ToString(), board);
+    EXPECT_EQ(session->MovesLeft(), 5);
+    EXPECT_EQ(session->HintsUsed(), 0);
+    EXPECT_EQ(session->BonusUndosRemaining(), 0);
+}
+
 TEST(AssistanceService, ExtraMoves)
 {
     AssistanceConfig config;
@@ -511,6 +561,30 @@ TEST(AssistanceService, AdvertisementAnsweringTwiceRewardsOnce)
     EXPECT_EQ(event->Find("placement")->AsText(), "double_coins");
     EXPECT_TRUE(event->Find("success")->AsBool());
     EXPECT_FALSE(f.assists.IsShowingRewardedAd());
+}
+
+// Each request keeps its own answered flag: a repeated answer of the first advertisement is dropped
+// while the second one still counts. The showing flag is shared, and the first answer clears it.
+TEST(AssistanceService, OverlappingAdvertisementsAreAnsweredEachOnce)
+{
+    AssistFixture f;
+    f.ads->holdAnswer = true;
+    std::vector<std::string> completed;
+    f.assists.ShowRewarded("hint", [&](bool success) { completed.push_back(std::string("hint:") + (success ? "1" : "0")); });
+    f.assists.ShowRewarded("double_coins",
+                           [&](bool success) { completed.push_back(std::string("double:") + (success ? "1" : "0")); });
+    ASSERT_EQ(f.ads->allHeld.size(), 2u);
+    EXPECT_TRUE(f.assists.IsShowingRewardedAd());
+
+    f.ads->allHeld[0](false);
+    EXPECT_FALSE(f.assists.IsShowingRewardedAd());
+    f.ads->allHeld[0](true);
+    f.ads->allHeld[1](true);
+    f.ads->allHeld[1](false);
+
+    EXPECT_THAT(completed, ElementsAre("hint:0", "double:1"));
+    EXPECT_EQ(f.Data().statistics.rewardedAdsWatched, 1);
+    EXPECT_EQ(f.analytics->Count("rewarded_ad_completed"), 2);
 }
 
 TEST(AssistanceService, RewardedOnTheNullServiceAnswersFalseAtOnce)
