@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "solver/PuzzleSolver.h"
+#include "solver/StateSpaceExplorer.h"
 #include "SolverTestSupport.h"
 
 namespace {
@@ -15,8 +17,12 @@ std::atomic<std::size_t> failAbove{static_cast<std::size_t>(-1)};
 // that fails in the middle of a group of equal-sized growths.
 std::atomic<std::size_t> failSize{0};
 std::atomic<int> failCountdown{0};
+// While set, every allocation's size is remembered, so a test can find out what a run allocates last.
+std::atomic<bool> recording{false};
+std::atomic<std::size_t> lastSize{0};
 
 void* Allocate(std::size_t size) {
+    if (recording.load(std::memory_order_relaxed)) lastSize = size;
     if (size > failAbove.load(std::memory_order_relaxed)) throw std::bad_alloc();
     if (size == failSize.load(std::memory_order_relaxed) && failCountdown.fetch_sub(1) == 1) {
         failSize = 0;
@@ -71,4 +77,38 @@ TEST(PuzzleSolver, NodeArraysFailingToGrowHalfwayStayUsable) {
     EXPECT_EQ(next.Status(), SolveStatus::LimitReached);
     EXPECT_GT(next.StoredStates(), 2048);
     EXPECT_EQ(solver.Solve(Layout("0123,1230,2301,3012,,", 4)).Moves().size(), 13u);
+}
+
+// Out of memory at any point of an enumeration gives an incomplete space whose rows still read, never
+// an error. The last allocation of a run stopped by its state limit is the one that completes the edge
+// rows; make exactly that one fail.
+TEST(StateSpaceExplorer, RunningOutOfMemoryAtTheEndIsAnIncompleteSpace) {
+    const auto layout = Layout("7558,6010,4571,1833,0622,7244,7083,6254,8360,,,", 4);
+    recording = true;
+    const int reference = StateSpaceExplorer::Explore(layout, 6000).StateCount();
+    recording = false;
+    ASSERT_GT(reference, 6000);
+    const std::size_t size = lastSize;
+
+    // An identical run counts the allocations of that size (the countdown never reaches the failing one).
+    constexpr int Never = 1 << 30;
+    failCountdown = Never;
+    failSize = size;
+    (void)StateSpaceExplorer::Explore(layout, 6000);
+    failSize = 0;
+    const int ofThatSize = Never - failCountdown.load();
+    ASSERT_GT(ofThatSize, 0);
+
+    failCountdown = ofThatSize;
+    failSize = size;
+    std::optional<StateSpace> space;
+    EXPECT_NO_THROW(space.emplace(StateSpaceExplorer::Explore(layout, 6000)));
+    failSize = 0;
+    ASSERT_TRUE(space.has_value());
+    EXPECT_FALSE(space->IsComplete());
+    EXPECT_TRUE(space->Distance().empty());
+    for (int s = 0; s < space->StateCount(); ++s) {
+        ASSERT_LE(space->FirstEdge(s), space->EndEdge(s));
+        ASSERT_LE(space->EndEdge(s), space->EdgeCount());
+    }
 }
