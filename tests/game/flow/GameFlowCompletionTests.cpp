@@ -209,9 +209,14 @@ TEST(GameFlowCompletion, ClaimingASecondTimeAnswersWithoutPaying)
     FlowHarness h;
     h.BootAndStart(1);
     h.PlayStoredSolution();
+    std::vector<std::string> paid;
+    h.wallet.BalanceChanged.Add([&](std::int64_t previous, std::int64_t next, const std::string& source) {
+        paid.push_back(source + " " + std::to_string(next - previous));
+    });
     std::vector<bool> answers;
     h.flow->ClaimBonusCoins([&](bool success) { answers.push_back(success); });
     h.ads.AnswerRewarded(true);
+    EXPECT_EQ(paid, Strings({"stage_bonus_ad 10"}));
     h.flow->ClaimBonusCoins([&](bool success) { answers.push_back(success); });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(h.ads.rewardedPlacements.size(), 1u);
