@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <system_error>
 #include <type_traits>
 
 namespace Brimwell::Runtime {
@@ -118,16 +121,17 @@ Ordered ToJson(const PlayerData& d)
 }
 
 // ---------------------------------------------------------------- reading
+//
+// A value of the wrong shape or out of its field's range is never taken, but it does not make the
+// whole copy unreadable either: the field keeps its default and the rest of the record is read. A
+// refused copy sends the save service to ".bak", and a ".bak" written by the same build carries the
+// same drift, so refusing would reset the player; losing one field costs far less.
 
-[[noreturn]] void Refuse(const std::string& path, const char* expected)
-{
-    throw FormatError("Save field '" + path + "' must be " + expected + ".");
-}
-
-// Reads the fields of one JSON object; a missing or null field leaves the target as it was.
+// Reads the fields of one JSON object. A field that is missing, null, of the wrong type or out of
+// range leaves the target as it was, which is the record's default.
 class Reader {
 public:
-    Reader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
+    explicit Reader(const Json& object) : object_(object) {}
 
     const Json* Find(const char* key) const
     {
@@ -135,132 +139,110 @@ public:
         return it == object_.end() || it->is_null() ? nullptr : &*it;
     }
 
-    std::string PathOf(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
-
     template <typename Int>
     void Integer(const char* key, Int& field) const
     {
         if (const Json* v = Find(key)) {
-            field = ToInteger<Int>(*v, PathOf(key));
+            if (const auto value = ToInteger<Int>(*v)) {
+                field = *value;
+            }
         }
     }
 
+    // Only whole-number tokens count: 2.5, 1e20 and 5.0 are not taken for an integer field.
     template <typename Int>
-    static Int ToInteger(const Json& v, const std::string& path)
+    static std::optional<Int> ToInteger(const Json& v)
     {
         static_assert(std::is_signed_v<Int>);
         if (v.is_number_unsigned()) {
             const auto u = v.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
-                Refuse(path, "a whole number in range");
+                return std::nullopt;
             }
             return static_cast<Int>(u);
         }
         if (v.is_number_integer()) {
             const auto i = v.get<std::int64_t>();
             if (i < std::numeric_limits<Int>::min() || i > std::numeric_limits<Int>::max()) {
-                Refuse(path, "a whole number in range");
+                return std::nullopt;
             }
             return static_cast<Int>(i);
         }
-        Refuse(path, "a whole number");
+        return std::nullopt;
     }
 
     void Number(const char* key, double& field) const
     {
-        if (const Json* v = Find(key)) {
-            if (!v->is_number()) {
-                Refuse(PathOf(key), "a number");
-            }
+        if (const Json* v = Find(key); v != nullptr && v->is_number()) {
             const double value = v->get<double>();
-            if (!std::isfinite(value)) {
-                Refuse(PathOf(key), "a finite number");
+            if (std::isfinite(value)) {
+                field = value;
             }
-            field = value;
         }
     }
 
     void Boolean(const char* key, bool& field) const
     {
-        if (const Json* v = Find(key)) {
-            if (!v->is_boolean()) {
-                Refuse(PathOf(key), "true or false");
-            }
+        if (const Json* v = Find(key); v != nullptr && v->is_boolean()) {
             field = v->get<bool>();
         }
     }
 
-    static std::string ToText(const Json& v, const std::string& path)
-    {
-        if (v.is_null()) {
-            return std::string();
-        }
-        if (!v.is_string()) {
-            Refuse(path, "a text");
-        }
-        return v.get<std::string>();
-    }
-
     void Text(const char* key, std::string& field) const
     {
-        if (const Json* v = Find(key)) {
-            field = ToText(*v, PathOf(key));
+        if (const Json* v = Find(key); v != nullptr && v->is_string()) {
+            field = v->get<std::string>();
         }
     }
 
+    // A null entry reads as "" (the text of a null), an entry of any other type is dropped: a number
+    // is no design or achievement id, and an invented "" would be worse than a missing entry.
     void TextList(const char* key, std::vector<std::string>& field) const
     {
         const Json* v = Find(key);
-        if (v == nullptr) {
+        if (v == nullptr || !v->is_array()) {
             return;
-        }
-        if (!v->is_array()) {
-            Refuse(PathOf(key), "a list of texts");
         }
         field.clear();
         for (const auto& item : *v) {
-            field.push_back(ToText(item, PathOf(key) + "[]"));
+            if (item.is_null()) {
+                field.emplace_back();
+            } else if (item.is_string()) {
+                field.push_back(item.get<std::string>());
+            }
         }
     }
 
-    // Calls `read(Reader)` for each object of the list; null entries are skipped.
-    template <typename ReadItem>
-    void ObjectList(const char* key, ReadItem read) const
+    // Fills `field` with `read(Reader)` for each object of the list. Null entries and entries that are
+    // not objects are dropped, since a record made up of defaults would claim what the player never
+    // did; an object with some bad fields is kept, with those fields at their defaults.
+    template <typename Item, typename ReadItem>
+    void ObjectList(const char* key, std::vector<Item>& field, ReadItem read) const
     {
         const Json* v = Find(key);
-        if (v == nullptr) {
+        if (v == nullptr || !v->is_array()) {
             return;
         }
-        if (!v->is_array()) {
-            Refuse(PathOf(key), "a list");
-        }
+        field.clear();
         for (const auto& item : *v) {
-            if (item.is_null()) {
-                continue;
+            if (item.is_object()) {
+                field.push_back(read(Reader(item)));
             }
-            if (!item.is_object()) {
-                Refuse(PathOf(key) + "[]", "an object");
-            }
-            read(Reader(item, PathOf(key) + "[]"));
         }
     }
 
-    // The nested object under `key`, or none when it is missing or null.
+    // The nested object under `key`, or none when it is missing, null or not an object.
     std::optional<Reader> Object(const char* key) const
     {
         const Json* v = Find(key);
-        if (v == nullptr) {
+        if (v == nullptr || !v->is_object()) {
             return std::nullopt;
         }
-        if (!v->is_object()) {
-            Refuse(PathOf(key), "an object");
-        }
-        return Reader(*v, PathOf(key));
+        return Reader(*v);
     }
 
 private:
     const Json& object_;
-    std::string path_;
 };
 
 void Read(const Reader& r, Save::SessionSnapshot& s)
@@ -287,10 +269,7 @@ void Read(const Reader& r, PlayerData& d)
     r.Integer("version", d.version);
     r.Integer("coins", d.coins);
     r.Integer("highestUnlockedStage", d.highestUnlockedStage);
-    if (r.Find("stages") != nullptr) {
-        d.stages.clear();
-    }
-    r.ObjectList("stages", [&](const Reader& item) {
+    r.ObjectList("stages", d.stages, [](const Reader& item) {
         Save::StageProgress s;
         item.Integer("stageId", s.stageId);
         item.Integer("bestStars", s.bestStars);
@@ -298,19 +277,16 @@ void Read(const Reader& r, PlayerData& d)
         item.Integer("completions", s.completions);
         item.Boolean("clearedWithoutHints", s.clearedWithoutHints);
         item.Boolean("clearedWithoutUndo", s.clearedWithoutUndo);
-        d.stages.push_back(s);
+        return s;
     });
     r.TextList("ownedCosmetics", d.ownedCosmetics);
-    if (r.Find("selectedCosmetics") != nullptr) {
-        d.selectedCosmetics.clear();
-    }
-    r.ObjectList("selectedCosmetics", [&](const Reader& item) {
+    r.ObjectList("selectedCosmetics", d.selectedCosmetics, [](const Reader& item) {
         Save::CosmeticSelection s;
         std::int32_t category = static_cast<std::int32_t>(s.category);
         item.Integer("category", category);
         s.category = static_cast<Cosmetics::CosmeticCategory>(category);
         item.Text("cosmeticId", s.cosmeticId);
-        d.selectedCosmetics.push_back(std::move(s));
+        return s;
     });
     r.TextList("newCosmetics", d.newCosmetics);
     if (const auto o = r.Object("dailyReward")) {
@@ -371,6 +347,82 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// True for a number too large for a double (1e400, or a few hundred digits). The standard reader
+// answers "out of range" for values too small to tell from 0 as well, which the JSON library reads
+// as 0, so the library has the last word.
+bool Overflows(std::string_view token)
+{
+    double value = 0.0;
+    const char* const end = token.data() + token.size();
+    const auto [stop, error] = std::from_chars(token.data(), end, value);
+    if (error != std::errc::result_out_of_range || stop != end) {
+        return false; // in range, or malformed (1e400.5), which the parse of the whole text refuses
+    }
+    try {
+        [[maybe_unused]] const Json parsed = Json::parse(token);
+        return false;
+    } catch (const Json::out_of_range&) {
+        return true;
+    } catch (const Json::exception&) {
+        return false;
+    }
+}
+
+// One pass over the text before the JSON library sees it. It enforces the nesting cap, so nothing
+// deeper is ever built, and it swaps each number too large for a double for "[]". The library would
+// refuse such a number as broken text, making the whole copy unreadable over one field; "[]" is of
+// the wrong type for every field, so the field keeps its default like any other out-of-range value.
+// Answers `text` itself, or `rewritten` when a number was swapped.
+std::string_view Prepare(std::string_view text, std::string& rewritten)
+{
+    int depth = 0;
+    bool swapped = false;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            // Skip the string; an escaped character never ends it. An unterminated string is left
+            // for the parser to refuse.
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                }
+            }
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonPlayerDataSerializer::MaxDepth) {
+                throw FormatError("The save payload is nested deeper than 64 levels.");
+            }
+            ++i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() && IsNumberChar(text[end])) {
+                ++end;
+            }
+            if (Overflows(text.substr(i, end - i))) {
+                rewritten.append(text.substr(copied, i - copied));
+                rewritten.append("[]");
+                copied = end;
+                swapped = true;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    if (!swapped) {
+        return text;
+    }
+    rewritten.append(text.substr(copied));
+    return rewritten;
+}
+
 } // namespace
 
 std::string JsonPlayerDataSerializer::Serialize(const PlayerData& data) const
@@ -386,16 +438,11 @@ std::optional<PlayerData> JsonPlayerDataSerializer::Deserialize(std::string_view
     if (text.size() > MaxTextBytes) {
         throw FormatError("The save payload is larger than 16 MiB.");
     }
-    // The depth check stops the parser before it builds anything deeper; it never recurses itself.
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
-        if (depth > MaxDepth) {
-            throw FormatError("The save payload is nested deeper than 64 levels.");
-        }
-        return true;
-    };
+    std::string rewritten;
+    const std::string_view prepared = Prepare(text, rewritten);
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end(), limitDepth);
+        root = Json::parse(prepared.begin(), prepared.end());
     } catch (const Json::exception& e) {
         throw FormatError(std::string("The save payload is not valid JSON: ") + e.what());
     }
@@ -403,7 +450,7 @@ std::optional<PlayerData> JsonPlayerDataSerializer::Deserialize(std::string_view
         throw FormatError("The save payload is not a JSON object.");
     }
     PlayerData data;
-    Read(Reader(root, std::string()), data);
+    Read(Reader(root), data);
     return data;
 }
 

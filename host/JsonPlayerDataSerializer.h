@@ -2,11 +2,13 @@
 // The player record as the JSON payload of the save file: compact, keys in the record's declaration
 // order, 64-bit integers exact, enumerations as numbers, no record as null.
 //
-// Reading is strict about what it accepts, because a copy it refuses makes the save service fall back
-// to the temporary or backup file instead of loading nonsense: text longer than 16 MiB, nesting
-// deeper than 64, invalid UTF-8, a top level that is not an object, a field of the wrong type, an
-// integer outside its field's range or a non-finite number all throw FormatError. Missing and null
-// fields keep their defaults; unknown keys are ignored.
+// Reading throws FormatError only for a copy that cannot be read at all, so that the save service
+// falls back to the temporary or backup file: text longer than 16 MiB, nesting deeper than 64,
+// text that is not JSON (NaN included), invalid UTF-8 and a top level that is not an object. Within
+// a readable record, a field that is missing, null, of the wrong type or out of its range (an int32
+// field holding 2147483648, 1e20 or 2.5; a double holding 1e400) keeps its default and the rest is
+// read. In lists, null texts read as "", null records and entries of the wrong type are dropped.
+// Unknown keys are ignored.
 #include "game/save/IPlayerDataSerializer.h"
 
 #include <cstddef>

@@ -45,10 +45,20 @@ void PuzzleSolver::EnsureNodeCapacity(size_t required) {
     size_t capacity = parent_.size();
     if (capacity >= required) return;
     while (capacity < required) capacity *= 2;
-    parent_.resize(capacity);
-    cost_.resize(capacity);
-    expandedAt_.resize(capacity);
-    estimate_.resize(capacity);
+    // All four or none: growing them one by one would leave the first ones longer when a later one runs
+    // out of memory, and the next search, trusting parent_'s length, would write past the others.
+    std::vector<int> parent(capacity);
+    std::vector<int> cost(capacity);
+    std::vector<int> expandedAt(capacity);
+    std::vector<uint8_t> estimate(capacity);
+    std::copy(parent_.begin(), parent_.end(), parent.begin());
+    std::copy(cost_.begin(), cost_.end(), cost.begin());
+    std::copy(expandedAt_.begin(), expandedAt_.end(), expandedAt.begin());
+    std::copy(estimate_.begin(), estimate_.end(), estimate.begin());
+    parent_.swap(parent);
+    cost_.swap(cost);
+    expandedAt_.swap(expandedAt);
+    estimate_.swap(estimate);
 }
 
 SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const SolverOptions& options,

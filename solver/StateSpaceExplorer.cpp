@@ -68,6 +68,11 @@ StateSpace StateSpaceExplorer::Explore(const Puzzle::PuzzleLayout& layout, const
             for (int m = 0; m < moves; ++m) {
                 expander.BuildChild(m);
                 if (expander.ChildLost() && !Packed::IsSolved(expander.Child(), count)) continue;
+                // Room for the row ends of every state, new ones included, is made here, where running out
+                // of memory only stops the enumeration; the rows are completed after it without allocating.
+                if (edgeStart.capacity() < static_cast<size_t>(table.Count()) + 2) {
+                    edgeStart.reserve(2 * (static_cast<size_t>(table.Count()) + 2));
+                }
                 const int target = table.FindOrAdd(expander.ChildKey(), added);
                 bool known = false;
                 for (size_t e = static_cast<size_t>(first); e < edgeTarget.size() && !known; ++e) {

@@ -81,6 +81,24 @@ TEST(CommittedStageDatabase, StartsWithATutorialAndClimbsThroughEveryTier)
     EXPECT_EQ(tiers.size(), 7u);
 }
 
+TEST(CommittedStageDatabase, OpeningStagesCannotBeLostWithoutAnExtraBottle)
+{
+    // A first-time player who pours the obvious way and gets stuck in the first stages learns that the
+    // game wants a paid bottle. Here no reachable position of the opening and tutorial stages is a dead
+    // end: whatever is poured, the stage can still be finished with the bottles on the table.
+    const StageDatabase& database = Database();
+    for (const auto& stage : database.Stages()) {
+        if (stage->id > 10 && stage->tier != DifficultyTier::Tutorial) {
+            continue;
+        }
+        SCOPED_TRACE(stage->ToString());
+        ASSERT_TRUE(stage->metrics.has_value());
+        EXPECT_TRUE(stage->metrics->stateSpaceComplete);
+        EXPECT_EQ(stage->metrics->deadStateRatio, 0.0f);
+        EXPECT_EQ(stage->metrics->greedySolveRate, 1.0f);
+    }
+}
+
 TEST(CommittedStageDatabase, EachMechanicIsShownAloneOnAnEasyStageBeforeItIsMixed)
 {
     const StageDatabase& database = Database();

@@ -3,8 +3,10 @@
 #include "core/Errors.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -155,7 +157,7 @@ TEST(JsonPlayerDataSerializer, LenientWhereTheGameCopes)
     EXPECT_EQ(nullTexts->activeSession->board, "");
 }
 
-TEST(JsonPlayerDataSerializer, RefusesHostileOrMistypedText)
+TEST(JsonPlayerDataSerializer, RefusesTextThatCannotBeRead)
 {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string deepObject = [] {
@@ -176,19 +178,8 @@ TEST(JsonPlayerDataSerializer, RefusesHostileOrMistypedText)
         {"deep objects", deepObject},
         {"past the depth cap", tooDeepForTheCap},
         {"past the size cap", huge},
-        {"int field holding 1e20", R"({"coins":1e20})"},
-        {"int32 field past its range", R"({"version":2147483648})"},
-        {"int64 field past its range", R"({"createdUtcTicks":9223372036854775808})"},
-        {"fraction in an int field", R"({"highestUnlockedStage":2.5})"},
-        {"number where text belongs", R"({"ownedCosmetics":[5]})"},
-        {"number where a text field belongs", R"({"activeSession":{"stageId":1,"board":7}})"},
-        {"text where a number belongs", R"({"coins":"100"})"},
-        {"bool as number", R"({"settings":{"musicEnabled":1}})"},
-        {"object where a list belongs", R"({"stages":{}})"},
-        {"list where an object belongs", R"({"statistics":[]})"},
-        {"number in a list of records", R"({"stages":[3]})"},
-        {"overflowing double", R"({"statistics":{"playSeconds":1e400}})"},
         {"NaN literal", R"({"statistics":{"playSeconds":NaN}})"},
+        {"malformed number", R"({"coins":1e400.5})"},
         {"invalid UTF-8", "{\"ownedCosmetics\":[\"\xC3\x28\"]}"},
         {"lone surrogate escape", R"({"ownedCosmetics":["\ud800"]})"},
         {"top level is a list", "[]"},
@@ -204,6 +195,83 @@ TEST(JsonPlayerDataSerializer, RefusesHostileOrMistypedText)
     // Nesting well inside the cap, in a key the record does not know, still reads.
     const std::string nested = "{\"x\":" + std::string(40, '[') + std::string(40, ']') + ",\"coins\":3}";
     EXPECT_EQ(Serializer.Deserialize(nested)->coins, 3);
+
+    // The cap counts open lists and objects, the record itself included: 64 read, 65 do not. A
+    // number too large for a double at the deepest level does not tip it over.
+    const auto nestedIn = [](int lists, const std::string& inner) {
+        return "{\"x\":" + std::string(lists, '[') + inner + std::string(lists, ']') + ",\"coins\":3}";
+    };
+    EXPECT_EQ(Serializer.Deserialize(nestedIn(63, ""))->coins, 3);
+    EXPECT_EQ(Serializer.Deserialize(nestedIn(63, "1e400"))->coins, 3);
+    EXPECT_THROW(Serializer.Deserialize(nestedIn(64, "")), FormatError);
+}
+
+// The populated record's text with the value at `pointer` replaced by the raw JSON `value`; raw, so
+// that numbers no double can hold can be written.
+std::string WithValue(const std::string& pointer, const std::string& value)
+{
+    auto json = nlohmann::ordered_json::parse(Serializer.Serialize(Populated()));
+    const std::string marker = "@@bad-value@@";
+    json[nlohmann::ordered_json::json_pointer(pointer)] = marker;
+    std::string text = json.dump();
+    const std::string quoted = "\"" + marker + "\"";
+    text.replace(text.find(quoted), quoted.size(), value);
+    return text;
+}
+
+TEST(JsonPlayerDataSerializer, BadFieldKeepsItsDefaultAndTheRestIsRead)
+{
+    struct Case {
+        const char* pointer;
+        std::string value;
+        std::function<void(PlayerData&)> expect; // from the populated record
+    };
+    const Case cases[] = {
+        {"/coins", "1e20", [](PlayerData& d) { d.coins = 0; }},
+        {"/coins", R"("100")", [](PlayerData& d) { d.coins = 0; }},
+        {"/highestUnlockedStage", "2147483648", [](PlayerData& d) { d.highestUnlockedStage = 1; }},
+        {"/highestUnlockedStage", "-2147483649", [](PlayerData& d) { d.highestUnlockedStage = 1; }},
+        {"/highestUnlockedStage", "2.5", [](PlayerData& d) { d.highestUnlockedStage = 1; }},
+        {"/seenMechanics", "511.0", [](PlayerData& d) { d.seenMechanics = 0; }},
+        {"/createdUtcTicks", "9223372036854775808", [](PlayerData& d) { d.createdUtcTicks = 0; }},
+        {"/lastSavedUtcTicks", "-9223372036854775809", [](PlayerData& d) { d.lastSavedUtcTicks = 0; }},
+        {"/lastSavedUtcTicks", std::string(400, '9'), [](PlayerData& d) { d.lastSavedUtcTicks = 0; }},
+        {"/adPacing/lastInterstitialUtcTicks", "true", [](PlayerData& d) { d.adPacing.lastInterstitialUtcTicks = 0; }},
+        {"/dailyReward/lastClaimDay", "[1]", [](PlayerData& d) { d.dailyReward.lastClaimDay = -1; }},
+        {"/settings/musicEnabled", "1", [](PlayerData& d) { d.settings.musicEnabled = true; }},
+        {"/statistics/playSeconds", "1e400", [](PlayerData& d) { d.statistics.playSeconds = 0.0; }},
+        {"/statistics/playSeconds", "-1e400", [](PlayerData& d) { d.statistics.playSeconds = 0.0; }},
+        {"/statistics/playSeconds", R"("3723.125")", [](PlayerData& d) { d.statistics.playSeconds = 0.0; }},
+        {"/statistics", "[]", [](PlayerData& d) { d.statistics = {}; }},
+        {"/streak", "7", [](PlayerData& d) { d.streak = {}; }},
+        {"/stages", "{}", [](PlayerData& d) { d.stages.clear(); }},
+        {"/stages/0", "3", [](PlayerData& d) { d.stages.erase(d.stages.begin()); }},
+        {"/stages/1/bestStars", "99999999999", [](PlayerData& d) { d.stages[1].bestStars = 0; }},
+        {"/selectedCosmetics/1/category", "4294967296",
+         [](PlayerData& d) { d.selectedCosmetics[1].category = Cosmetics::CosmeticCategory::Background; }},
+        {"/selectedCosmetics/0/cosmeticId", "false", [](PlayerData& d) { d.selectedCosmetics[0].cosmeticId = ""; }},
+        {"/ownedCosmetics/1", "5", [](PlayerData& d) { d.ownedCosmetics.erase(d.ownedCosmetics.begin() + 1); }},
+        {"/ownedCosmetics/1", "{}", [](PlayerData& d) { d.ownedCosmetics.erase(d.ownedCosmetics.begin() + 1); }},
+        {"/ownedCosmetics/1", "1e400", [](PlayerData& d) { d.ownedCosmetics.erase(d.ownedCosmetics.begin() + 1); }},
+        {"/newAchievements", R"("stage_10")", [](PlayerData& d) { d.newAchievements.clear(); }},
+        {"/activeSession/board", "7", [](PlayerData& d) { d.activeSession->board = ""; }},
+        {"/activeSession/elapsedSeconds", "1e999", [](PlayerData& d) { d.activeSession->elapsedSeconds = 0.0; }},
+        {"/activeSession/unlockedMask", "9223372036854775808", [](PlayerData& d) { d.activeSession->unlockedMask = 0; }},
+        // Without a readable stage id there is no stage to go back to.
+        {"/activeSession/stageId", R"("42")", [](PlayerData& d) { d.activeSession.reset(); }},
+        {"/activeSession", "[]", [](PlayerData& d) { d.activeSession.reset(); }},
+        // Texts that look like numbers are texts, escaped quotes included.
+        {"/ownedCosmetics/0", R"("a\"1e400, \\\"2e999")", [](PlayerData& d) { d.ownedCosmetics[0] = "a\"1e400, \\\"2e999"; }},
+    };
+    for (const auto& c : cases) {
+        const std::string text = WithValue(c.pointer, c.value);
+        PlayerData expected = Populated();
+        c.expect(expected);
+        std::optional<PlayerData> read;
+        ASSERT_NO_THROW(read = Serializer.Deserialize(text)) << c.pointer << " = " << c.value << "\n" << text;
+        ASSERT_TRUE(read.has_value()) << c.pointer;
+        EXPECT_EQ(*read, expected) << c.pointer << " = " << c.value << "\n" << text;
+    }
 }
 
 } // namespace

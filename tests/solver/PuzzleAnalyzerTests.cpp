@@ -108,6 +108,16 @@ TEST(PuzzleAnalyzer, MeasuresTheNaturalShortestPath) {
     EXPECT_EQ(text.substr(text.size() - 4), " ms)");
 }
 
+TEST(PuzzleAnalyzer, ReportRoundsEachFigureAsItIsWritten) {
+    // The risk here is 7/40 = 0.175; the nearest float lies a hair below it, so rounding the float's
+    // widened binary value instead of its own digits would print 0.17.
+    PuzzleAnalyzer analyzer;
+    const PuzzleAnalysis analysis = analyzer.Analyze(Layout("0112,0123,30,202,133", 4));
+    ASSERT_EQ(analysis.DeadEndRisk(), 0.175f);
+    EXPECT_EQ(Figures(analysis), "Solved moves=10* states=25 dead=0.24 risk=0.18 branch=1.7 opt=1.1 forced=9 temp=0 "
+                                 "greedy=0.15 random=0.08");
+}
+
 TEST(PuzzleAnalyzer, CompleteAnalysisOfEveryFixtureIsShortestAndVerifies) {
     PuzzleAnalyzer analyzer;
     for (const auto& [name, stage] : Fixtures::AllStages()) {

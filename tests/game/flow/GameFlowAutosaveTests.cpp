@@ -50,12 +50,17 @@ TEST(GameFlowAutosave, DirtyDataIsWrittenOnTheFrameAFullSecondAfterTheLastSave)
     ASSERT_TRUE(h.storeFixture.saves->saved.back().activeSession.has_value());
     EXPECT_EQ(h.storeFixture.saves->saved.back().activeSession->history.size(), 4u);
 
-    // Dirty again at once: never a second write within that second.
+    // Dirty again at once: never a second write within that second, and the write comes on the
+    // frame that completes it.
     sinceSave = 0.0;
     h.Pour(2, 0);
-    const int frames = RunUntil(h, sinceSave, 1.0);
+    while (sinceSave + Frame < 1.0) {
+        h.flow->Tick(Frame);
+        sinceSave += Frame;
+        ASSERT_EQ(h.Saves(), saves + 1) << "written again within the second at " << sinceSave;
+    }
+    h.flow->Tick(Frame);
     EXPECT_EQ(h.Saves(), saves + 2);
-    EXPECT_GE(frames, 60);
     EXPECT_EQ(h.storeFixture.saves->saved.back().activeSession->history.size(), 8u);
 }
 

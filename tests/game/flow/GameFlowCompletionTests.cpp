@@ -1,7 +1,10 @@
 #include "tests/game/flow/FlowHarness.h"
 
+#include "game/cosmetics/CosmeticUnlock.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,15 @@ TEST(GameFlowCompletion, StageRewardDesignsComeOnlyWithAFirstClear)
     EXPECT_TRUE(h.flow->LastOutcome()->Cosmetics.empty());
     EXPECT_EQ(h.analytics.Count("cosmetic_unlocked"), 0);
 
+    // Three designs owned before the clear: the two it grants make five, which the achievements of
+    // the same clear must already see.
+    auto& owned = h.Data().ownedCosmetics;
+    for (const auto& item : h.cosmetics->Catalog().All()) {
+        if (owned.size() >= 3) break;
+        if (item.unlock != Cosmetics::CosmeticUnlock::Stage && !h.cosmetics->IsOwned(item.id)) owned.push_back(item.id);
+    }
+    ASSERT_EQ(owned.size(), 3u);
+
     ASSERT_TRUE(h.flow->StartStage(2, false));
     h.PlayStoredSolution();
     const auto outcome = h.flow->LastOutcome();
@@ -135,6 +147,9 @@ TEST(GameFlowCompletion, StageRewardDesignsComeOnlyWithAFirstClear)
         EXPECT_TRUE(h.cosmetics->IsOwned(design.id)) << design.id;
     }
     EXPECT_EQ(h.analytics.Count("cosmetic_unlocked"), 2);
+    std::vector<std::string> achievementIds;
+    for (const auto& achievement : outcome->Achievements) achievementIds.push_back(achievement.id);
+    EXPECT_NE(std::find(achievementIds.begin(), achievementIds.end(), "designs_5"), achievementIds.end());
 }
 
 TEST(GameFlowCompletion, ACompletedExtraBottleCountsAsFilled)
@@ -209,9 +224,14 @@ TEST(GameFlowCompletion, ClaimingASecondTimeAnswersWithoutPaying)
     FlowHarness h;
     h.BootAndStart(1);
     h.PlayStoredSolution();
+    std::vector<std::string> paid;
+    h.wallet.BalanceChanged.Add([&](std::int64_t previous, std::int64_t next, const std::string& source) {
+        paid.push_back(source + " " + std::to_string(next - previous));
+    });
     std::vector<bool> answers;
     h.flow->ClaimBonusCoins([&](bool success) { answers.push_back(success); });
     h.ads.AnswerRewarded(true);
+    EXPECT_EQ(paid, Strings({"stage_bonus_ad 10"}));
     h.flow->ClaimBonusCoins([&](bool success) { answers.push_back(success); });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(h.ads.rewardedPlacements.size(), 1u);

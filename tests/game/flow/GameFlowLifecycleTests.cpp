@@ -224,6 +224,22 @@ TEST(GameFlow, RestartLandsInPlayingOrInStageFailedWhenTheFreshAttemptIsStuck)
         }
         EXPECT_EQ(h.Data().statistics.restarts, 2);
     }
+    {
+        // Stuck by its own pours (the limit stage's nine moves used up): a fresh attempt is playable.
+        FlowHarness h;
+        auto& play = h.BootAndStart(9);
+        h.Pour(0, 4);
+        for (int i = 0; i < 4; ++i) {
+            h.Pour(4, 5);
+            h.Pour(5, 4);
+        }
+        ASSERT_EQ(h.states.Current(), S::StageFailed);
+        h.flow->Restart();
+        EXPECT_EQ(h.states.Current(), S::Playing);
+        EXPECT_FALSE(play.IsStuck());
+        EXPECT_EQ(play.MoveCount(), 0);
+        EXPECT_EQ(h.analytics.Last("stage_restarted")->Find("restarts")->AsInt(), 1);
+    }
 }
 
 TEST(GameFlow, AStuckPlayFailsAndComesBackWhenAMoveIsUndone)
@@ -345,6 +361,39 @@ TEST(GameFlow, ExitStageToAnIllegalDestinationStillEndsThePlay)
     h.flow->ExitStage(S::WorldSelection);  // not reachable from Playing
     EXPECT_EQ(h.flow->Session(), nullptr);
     EXPECT_EQ(h.states.Current(), S::Playing);
+}
+
+TEST(GameFlow, EndSessionDropsThePlayWithoutAnyBookkeeping)
+{
+    FlowHarness h;
+    h.BootAndStart(1);
+    h.Pour(0, 3);
+    h.flow->Tick(3.0);
+    h.flow->PersistSession();
+    h.wallet.Add(5, "daily_reward");  // dirty: still not saved
+    const auto statistics = h.Data().statistics;
+    const auto snapshot = h.Data().activeSession;
+    const auto events = h.analytics.Events().size();
+    const int saves = h.Saves();
+    std::shared_ptr<Gameplay::PuzzleSession> ended;
+    h.flow->SessionEnded.Add([&](const auto& play) { ended = play; });
+    const auto play = h.flow->Session();
+
+    h.flow->EndSession();
+
+    EXPECT_EQ(ended, play);
+    EXPECT_EQ(h.flow->Session(), nullptr);
+    EXPECT_EQ(h.states.Current(), S::Playing);
+    EXPECT_EQ(h.Data().statistics, statistics);
+    EXPECT_EQ(h.Data().activeSession, snapshot);
+    EXPECT_EQ(h.analytics.Events().size(), events);
+    EXPECT_EQ(h.Saves(), saves);
+    h.flow->EndSession();  // nothing left to drop
+    EXPECT_EQ(h.flow->Session(), nullptr);
+
+    play->Tap(2);  // the dropped play is no longer followed
+    ASSERT_EQ(play->Tap(4), Gameplay::TapResult::Poured);
+    EXPECT_EQ(h.Data().statistics.totalMoves, statistics.totalMoves);
 }
 
 TEST(GameFlow, HandleBackCarriesOutTheActionAndReportsEveryPress)

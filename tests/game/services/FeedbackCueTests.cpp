@@ -10,14 +10,38 @@ namespace {
 
 TEST(FeedbackCueTest, KeepsTheNumbersOfTheCueTable)
 {
-    EXPECT_EQ(static_cast<int>(FeedbackCue::Tap), 0);
-    EXPECT_EQ(static_cast<int>(FeedbackCue::StageComplete), 8);
-    EXPECT_EQ(static_cast<int>(FeedbackCue::Coin), 10);
-    EXPECT_EQ(static_cast<int>(FeedbackCue::StarSecond), 12);
-    EXPECT_EQ(static_cast<int>(FeedbackCue::BombDefuse), 21);
-    EXPECT_EQ(static_cast<int>(FeedbackCue::Purchase), 22);
-    EXPECT_EQ(ToString(FeedbackCue::CorrectPour), "CorrectPour");
-    EXPECT_EQ(ToString(FeedbackCue::Purchase), "Purchase");
+    // The sound player's cue table is keyed by these numbers: every member keeps its place, and a new
+    // one only ever goes at the end.
+    const std::vector<std::pair<FeedbackCue, const char*>> members{
+        {FeedbackCue::Tap, "Tap"},
+        {FeedbackCue::Select, "Select"},
+        {FeedbackCue::Pour, "Pour"},
+        {FeedbackCue::CorrectPour, "CorrectPour"},
+        {FeedbackCue::InvalidMove, "InvalidMove"},
+        {FeedbackCue::Undo, "Undo"},
+        {FeedbackCue::Hint, "Hint"},
+        {FeedbackCue::ExtraBottle, "ExtraBottle"},
+        {FeedbackCue::StageComplete, "StageComplete"},
+        {FeedbackCue::Star, "Star"},
+        {FeedbackCue::Coin, "Coin"},
+        {FeedbackCue::RewardGranted, "RewardGranted"},
+        {FeedbackCue::StarSecond, "StarSecond"},
+        {FeedbackCue::StarThird, "StarThird"},
+        {FeedbackCue::Achievement, "Achievement"},
+        {FeedbackCue::Toggle, "Toggle"},
+        {FeedbackCue::Reveal, "Reveal"},
+        {FeedbackCue::IceCrack, "IceCrack"},
+        {FeedbackCue::IceBreak, "IceBreak"},
+        {FeedbackCue::Unlock, "Unlock"},
+        {FeedbackCue::BombExplode, "BombExplode"},
+        {FeedbackCue::BombDefuse, "BombDefuse"},
+        {FeedbackCue::Purchase, "Purchase"},
+    };
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const auto& [cue, name] = members[i];
+        EXPECT_EQ(static_cast<std::size_t>(cue), i) << name;
+        EXPECT_EQ(ToString(cue), name) << i;
+    }
     EXPECT_EQ(ToString(static_cast<FeedbackCue>(23)), "23");
 }
 

@@ -193,6 +193,31 @@ TEST(FeedbackRouterFollowTest, LeavingAStageReleasesItsPlay)
     EXPECT_TRUE(recorder.cues.empty());
 }
 
+TEST(FeedbackRouterFollowTest, WithoutWalletOrAssistsOnlyTheirCuesAreMissing)
+{
+    ServicesFixture fixture;
+    auto services = fixture.Build();
+    services->Store().Data().coins = 1000;
+    std::vector<FeedbackCue> cues;
+    {
+        FeedbackRouter router(&services->Flow(), nullptr, nullptr);
+        router.Cue.Add([&](FeedbackCue cue) { cues.push_back(cue); });
+        services->Flow().Boot();
+        ASSERT_TRUE(services->Flow().StartStage(1, false));
+        ASSERT_EQ(router.Session(), services->Flow().Session());
+
+        services->Wallet().Add(10, "daily_reward");
+        services->Assistance().BuyHint(services->Flow().Session(), Economy::AssistPayment::Coins, nullptr);
+        EXPECT_TRUE(cues.empty());
+        services->Flow().Session()->Tap(0);
+        EXPECT_EQ(cues, std::vector<FeedbackCue>{FeedbackCue::Select});
+    }
+    // Gone: nothing it subscribed to reaches it any more.
+    services->Flow().Session()->Tap(0);
+    services->Flow().ExitStage(GameState::Home);
+    EXPECT_EQ(cues.size(), 1u);
+}
+
 TEST(FeedbackRouterFollowTest, NobodyListeningIsHarmless)
 {
     ServicesFixture fixture;

@@ -155,6 +155,10 @@ TEST(PersianTextShape, JoiningFollowsTheRawNeighbours)
         // mi-shavad: the prefix stays apart from the verb, the verb joins within itself.
         {"zwnj in a word", U"\u0645\u06CC\u200C\u0634\u0648\u062F", U"\u062F\uFEEE\uFEB7\uFBFD\uFEE3"},
         {"zwnj after a right-joining letter", U"\u0627\u200C\u0628", U"\u0628\u0627"},
+        // shishe-i: the non-joiner keeps the final heh from reaching into the suffix.
+        {"zwnj after a heh before alef", U"\u0634\u06CC\u0634\u0647\u200C\u0627\u06CC",
+         U"\u06CC\u0627\uFEEA\uFEB8\uFBFF\uFEB7"},
+        {"zwnj keeps lam and alef from fusing", U"\u0644\u200C\u0627", U"\u0627\u0644"},
         {"tatweel joins both ways", U"\u0628\u0640\u0628", U"\uFE90\u0640\uFE91"},
         {"a diacritic breaks the join", U"\u0628\u064E\u0628", U"\u0628\u064E\u0628"},
         {"letter after a right-joiner starts afresh", U"\u062F\u0628", U"\u0628\u062F"},
@@ -178,6 +182,9 @@ TEST(PersianTextShape, MixedTextKeepsNumbersAndLatinLeftToRight)
         {"percent typed after digits lands on their left", U"\u0628 50%", U"%50 \u0628"},
         {"percent alone", U"50%", U"%50"},
         {"Persian digits and percent", U"\u06F5\u06F0\u066A", U"\u066A\u06F5\u06F0"},
+        {"Persian thousands separator", U"\u0633\u06A9\u0647 \u06F1\u066C\u06F2\u06F5\u06F0",
+         U"\u06F1\u066C\u06F2\u06F5\u06F0 \uFEEA\uFB91\uFEB3"},
+        {"Persian decimal separator", U"\u06F2\u066B\u06F5", U"\u06F2\u066B\u06F5"},
         {"Persian digits in brackets",
          U"\u0633\u06A9\u0647 (\u06F1\u06F2\u06F0)", U"(\u06F1\u06F2\u06F0) \uFEEA\uFB91\uFEB3"},
         {"bracket mirrored at its place", U"\u0628 (", U") \u0628"},
