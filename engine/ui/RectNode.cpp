@@ -165,6 +165,14 @@ bool RectNode::ContainsScreenPoint(Vec2 screen) const {
     return ScreenToLocal(screen, local) && Rect().Contains(local);
 }
 
+bool RectNode::ScreenCenter(Vec2& screen) const {
+    const Canvas* canvas = RootCanvas();
+    if (canvas == nullptr) return false;
+    const Vec2 centre = Rect().Center();
+    screen = canvas->WorldToScreen(LocalToWorld({centre.x, centre.y, 0}));
+    return true;
+}
+
 Canvas* RectNode::RootCanvas() const { return Canvas::RootOf(Object()); }
 
 }  // namespace Brimwell::Engine

@@ -70,6 +70,9 @@ public:
     bool ScreenToLocal(Vec2 screen, Vec2& local) const;
     // True when the screen pixel falls inside the rectangle.
     bool ContainsScreenPoint(Vec2 screen) const;
+    // The rectangle's centre as a screen pixel (origin bottom-left), where a tap lands on it; false
+    // when the node is not under a canvas.
+    bool ScreenCenter(Vec2& screen) const;
     // True when an axis of the world transform has collapsed (scale 0 somewhere up the chain).
     bool IsCollapsed() const;
 

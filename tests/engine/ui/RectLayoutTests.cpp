@@ -155,5 +155,36 @@ TEST(RectLayoutConversions, ScreenWorldAndLocalAgree) {
     EXPECT_FALSE(node.ScreenToLocal({310, 420}, local));
 }
 
+TEST(RectLayoutConversions, NamedNodesGiveTheScreenPixelAtTheirCentre) {
+    // What an end-to-end test does to press a button: find it by path, tap its centre.
+    UiScene ui(1080, 2400);
+    RectNode& panel = ui.Node("Panel", {0.5f, 0.5f}, {100, -200}, {600, 400});
+    panel.SetPivot({0, 1});  // the centre is not the pivot
+    RectNode& next = ui.Node("Next", {1, 0}, {-50, 40}, {80, 60}, &panel.Object());
+    next.SetPivot({1, 0});
+    const std::string path = ui.canvas->Object().Name() + "/Panel/Next";
+    SceneObject* found = ui.scene.FindPath(path);
+    ASSERT_EQ(found, &next.Object());
+
+    Vec2 centre;
+    ASSERT_TRUE(next.ScreenCenter(centre));
+    const Rect shown = ui.ScreenRect(next);
+    EXPECT_NEAR(centre.x, shown.Center().x, Tolerance);
+    EXPECT_NEAR(centre.y, shown.Center().y, Tolerance);
+    EXPECT_TRUE(next.ContainsScreenPoint(centre));
+
+    // Turned and mirrored, the centre follows the drawn rectangle, not the pivot.
+    panel.Transform().SetLocalRotation(Quat::AboutZ(90));
+    next.Transform().SetLocalScale({-1, 1, 1});
+    ASSERT_TRUE(next.ScreenCenter(centre));
+    const Rect turned = ui.ScreenRect(next);
+    EXPECT_NEAR(centre.x, turned.Center().x, Tolerance);
+    EXPECT_NEAR(centre.y, turned.Center().y, Tolerance);
+    EXPECT_TRUE(next.ContainsScreenPoint(centre));
+
+    SceneObject& loose = ui.scene.CreateObject("Loose");
+    EXPECT_FALSE(loose.Add<RectNode>().ScreenCenter(centre));
+}
+
 }  // namespace
 }  // namespace Brimwell::Engine::Testing
