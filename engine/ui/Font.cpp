@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "core/Utf8.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -28,46 +29,9 @@ FT_Library Library() {
     return library;
 }
 
-constexpr char32_t Replacement = U'\uFFFD';
-
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra;
-        char32_t c;
-        if (b < 0x80) { c = b; extra = 0; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else { out.push_back(Replacement); ++i; continue; }
-        if (i + static_cast<std::size_t>(extra) >= text.size()) {
-            // Cut short by the end of the text.
-            out.push_back(Replacement);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) { ok = false; break; }
-            c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || c < smallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(Replacement);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
+std::u32string DecodeUtf8(std::string_view text) { return Utf8::Decode(text); }
 
 struct Font::Face {
     FT_Face face = nullptr;

@@ -1,7 +1,7 @@
 #include "game/text/PersianText.h"
 
 #include "core/Errors.h"
-#include "game/text/Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <array>

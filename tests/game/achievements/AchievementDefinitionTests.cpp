@@ -1,7 +1,7 @@
 #include "game/achievements/AchievementDefinition.h"
 
 #include "game/text/PersianText.h"
-#include "game/text/Utf8.h"
+#include "core/Utf8.h"
 #include "tests/game/achievements/ExpectedAchievements.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ TEST(AchievementDefinition, GroupsIdsTitlesAndRewards)
 TEST(AchievementDefinition, NonJoinersSitOnlyWhereTheyBreakAJoin)
 {
     for (const auto& d : AchievementDefinition::CreateDefaults()) {
-        const std::u32string text = Core::Utf8::Decode(d.title);
+        const std::u32string text = Utf8::Decode(d.title);
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] != Core::PersianText::Zwnj) continue;
             SCOPED_TRACE(d.id);

@@ -4,7 +4,7 @@
 #include "game/cosmetics/CosmeticContent.h"
 #include "game/cosmetics/CosmeticNames.h"
 #include "game/text/PersianText.h"
-#include "game/text/Utf8.h"
+#include "core/Utf8.h"
 #include "tests/game/cosmetics/ExpectedDesigns.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ TEST(CosmeticCatalog, NonJoinersSitOnlyWhereTheyBreakAJoin)
 {
     int marks = 0;
     for (const DesignName& entry : CosmeticContent::Names()) {
-        const std::u32string text = Core::Utf8::Decode(entry.name);
+        const std::u32string text = Utf8::Decode(entry.name);
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] != Core::PersianText::Zwnj) continue;
             ++marks;

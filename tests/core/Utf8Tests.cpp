@@ -1,10 +1,10 @@
-#include "game/text/Utf8.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace Brimwell::Core {
+namespace Brimwell {
 namespace {
 
 TEST(Utf8, RoundTripsEveryEncodingLength)
@@ -42,4 +42,4 @@ TEST(Utf8, UnencodableCodePointsAreWrittenAsReplacements)
 }
 
 } // namespace
-} // namespace Brimwell::Core
+} // namespace Brimwell
