@@ -1,5 +1,6 @@
 #include "view/art/ArtCatalogReader.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -24,27 +24,6 @@ namespace Brimwell::View {
 namespace {
 
 using Json = nlohmann::json;
-
-// Relative, forward slashes, no empty, "." or ".." parts, no backslash: a name from the manifest
-// can never reach outside the assets folder.
-bool IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/') return false;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = name.find('/', start);
-        const std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        for (const char c : part)
-            if (c == '\\' || c == '\0') return false;
-        if (slash == std::string_view::npos) return true;
-        start = slash + 1;
-    }
-}
-
-std::string Locate(const std::string& root, std::string_view name) {
-    if (root.empty()) return std::string(name);
-    return root + "/" + std::string(name);
-}
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -105,8 +84,8 @@ struct LoadedTexture {
 
 class Reader {
 public:
-    Reader(const std::string& root, bool upload, ArtCatalog& catalog, std::vector<std::string>& errors)
-        : root_(root), upload_(upload), catalog_(catalog), errors_(errors) {}
+    Reader(const Engine::IAssetReader& assets, bool upload, ArtCatalog& catalog, std::vector<std::string>& errors)
+        : assets_(assets), upload_(upload), catalog_(catalog), errors_(errors) {}
 
     void Read(const Json& manifest) {
         if (const Json* textures = Member(manifest, "textures", "textures")) ReadTextures(*textures);
@@ -146,7 +125,7 @@ private:
             return loaded;
         }
         const std::string file = entry["file"].get<std::string>();
-        if (!IsSafeName(file)) {
+        if (!Engine::IAssetReader::IsValidName(file)) {
             Error(what + ": the file name " + Quote(file) + " is not a plain relative name");
             return loaded;
         }
@@ -169,7 +148,8 @@ private:
         }
         try {
             // The picture loader turns the rows so the bottom row of the PNG is v = 0.
-            const Engine::Image image = Engine::Image::LoadPng(Locate(root_, file));
+            const std::vector<std::uint8_t> bytes = assets_.ReadBytes(file);
+            const Engine::Image image = Engine::Image::Decode(bytes.data(), bytes.size(), file);
             loaded.width = image.Width();
             loaded.height = image.Height();
             if (upload_) {
@@ -377,12 +357,13 @@ private:
 
     void ReadFont(const Json& font) {
         if (font.is_null()) return;
-        if (!font.is_string() || !IsSafeName(font.get<std::string>())) {
+        if (!font.is_string() || !Engine::IAssetReader::IsValidName(font.get<std::string>())) {
             Error("font: must be a plain relative file name");
             return;
         }
         try {
-            catalog_.font = Engine::Font::Load(Locate(root_, font.get<std::string>()));
+            const std::string name = font.get<std::string>();
+            catalog_.font = Engine::Font::FromMemory(assets_.ReadBytes(name), name);
         } catch (const std::exception& e) {
             Error(std::string("font: does not load: ") + e.what());
         }
@@ -456,35 +437,14 @@ private:
         }
     }
 
-    const std::string& root_;
+    const Engine::IAssetReader& assets_;
     bool upload_;
     ArtCatalog& catalog_;
     std::vector<std::string>& errors_;
     std::map<std::string, LoadedTexture> textures_;
 };
 
-// The manifest's text, or none with the reason in `error`.
-std::optional<std::string> ReadManifest(const std::string& root, std::string_view manifest, std::string& error) {
-    if (!IsSafeName(manifest)) {
-        error = "the manifest name " + Quote(manifest) + " is not a plain relative name";
-        return std::nullopt;
-    }
-    const std::string path = Locate(root, manifest);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "the manifest " + Quote(path) + " cannot be opened";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "the manifest " + Quote(path) + " cannot be read";
-        return std::nullopt;
-    }
-    return text.str();
-}
-
-ArtCatalogLoad Run(std::string_view text, const std::string& root, bool upload) {
+ArtCatalogLoad Run(std::string_view text, const Engine::IAssetReader& assets, bool upload) {
     ArtCatalogLoad load;
     load.catalog = std::make_shared<ArtCatalog>();
     const Json manifest = Json::parse(text, nullptr, false);
@@ -493,40 +453,53 @@ ArtCatalogLoad Run(std::string_view text, const std::string& root, bool upload) 
         return load;
     }
     load.manifestRead = true;
-    Reader(root, upload, *load.catalog, load.errors).Read(manifest);
+    Reader(assets, upload, *load.catalog, load.errors).Read(manifest);
     return load;
 }
 
-ArtCatalogLoad ReadFrom(const std::string& root, std::string_view manifest, bool upload) {
-    std::string error;
-    const auto text = ReadManifest(root, manifest, error);
-    if (!text) {
+ArtCatalogLoad ReadFrom(const Engine::IAssetReader& assets, std::string_view manifest, bool upload) {
+    std::string text;
+    try {
+        text = assets.ReadText(manifest);
+    } catch (const std::exception& e) {
         ArtCatalogLoad load;
         load.catalog = std::make_shared<ArtCatalog>();
-        load.errors.push_back("manifest: " + error);
+        load.errors.push_back(std::string("manifest: ") + e.what());
         return load;
     }
-    return Run(*text, root, upload);
+    return Run(text, assets, upload);
 }
 
 }  // namespace
 
+ArtCatalogLoad ArtCatalogReader::Read(const Engine::IAssetReader& assets, std::string_view manifest) {
+    return ReadFrom(assets, manifest, true);
+}
+
 ArtCatalogLoad ArtCatalogReader::Read(const std::string& assetsRoot, std::string_view manifest) {
-    return ReadFrom(assetsRoot, manifest, true);
+    return Read(Engine::FileAssetReader(assetsRoot), manifest);
+}
+
+ArtCatalogLoad ArtCatalogReader::Parse(std::string_view manifestText, const Engine::IAssetReader& assets) {
+    return Run(manifestText, assets, true);
 }
 
 ArtCatalogLoad ArtCatalogReader::Parse(std::string_view manifestText, const std::string& assetsRoot) {
-    return Run(manifestText, assetsRoot, true);
+    return Parse(manifestText, Engine::FileAssetReader(assetsRoot));
 }
 
-std::shared_ptr<ArtCatalog> ArtCatalogReader::Load(const std::string& assetsRoot, std::string_view manifest) {
-    ArtCatalogLoad load = Read(assetsRoot, manifest);
+std::shared_ptr<ArtCatalog> ArtCatalogReader::Load(std::string_view manifest) {
+    ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
     for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
     return load.catalog;
 }
 
+std::vector<std::string> ArtCatalogReader::Check(const Engine::IAssetReader& assets, std::string_view manifest) {
+    return ReadFrom(assets, manifest, false).errors;
+}
+
 std::vector<std::string> ArtCatalogReader::Check(const std::string& assetsRoot, std::string_view manifest) {
-    return ReadFrom(assetsRoot, manifest, false).errors;
+    return Check(Engine::FileAssetReader(assetsRoot), manifest);
 }
 
 }  // namespace Brimwell::View

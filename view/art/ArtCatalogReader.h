@@ -1,6 +1,7 @@
 #pragma once
-// Reads the art catalog asset: a JSON manifest (assets/art/catalog.json) beside its PNG textures. Names
-// in the manifest are relative to the assets root and may not leave it.
+// Reads the art catalog asset: a JSON manifest (art/catalog.json) beside its PNG textures, all through
+// the asset door (engine/assets). Names in the manifest are asset names, relative to the assets root;
+// a name that would leave it is refused like any other fault.
 //
 //   textures       short name -> { file, filter (point | bilinear | trilinear), wrapU, wrapV
 //                  (clamp | repeat), mipmaps }; loaded so that v = 0 is the bottom row of the picture
@@ -28,6 +29,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Brimwell::Engine {
+class IAssetReader;
+}
+
 namespace Brimwell::View {
 
 struct ArtCatalogLoad {
@@ -42,16 +47,21 @@ class ArtCatalogReader {
 public:
     static constexpr std::string_view ManifestName = "art/catalog.json";
 
-    // Reads the manifest `manifest` and everything it names under the assets folder `assetsRoot`.
+    // Reads the manifest and everything it names through `assets`.
+    static ArtCatalogLoad Read(const Engine::IAssetReader& assets, std::string_view manifest = ManifestName);
+    // The same under a folder of plain files (tools and tests).
     static ArtCatalogLoad Read(const std::string& assetsRoot, std::string_view manifest = ManifestName);
-    // The same from manifest text already in memory; the files it names are read under assetsRoot.
+    // From manifest text already in memory; the files it names are read through `assets`.
+    static ArtCatalogLoad Parse(std::string_view manifestText, const Engine::IAssetReader& assets);
     static ArtCatalogLoad Parse(std::string_view manifestText, const std::string& assetsRoot);
-    // Read, with every error written to the engine log as an error line; answers the catalog.
-    static std::shared_ptr<ArtCatalog> Load(const std::string& assetsRoot, std::string_view manifest = ManifestName);
+    // Read through the process-wide asset door, with every error written to the engine log as an error
+    // line; answers the catalog (the defaults when the manifest is unusable).
+    static std::shared_ptr<ArtCatalog> Load(std::string_view manifest = ManifestName);
 
     // Every check of Read without a graphics device: pictures are decoded and measured but not uploaded,
-    // materials are checked for a shader file in the shader library's folder but not compiled. Answers the error lines (empty: the asset
-    // is sound), with a first line for a manifest that cannot be read.
+    // materials are checked for a shader file in the shader library's folder but not compiled. Answers
+    // the error lines (empty: the asset is sound), with a first line for a manifest that cannot be read.
+    static std::vector<std::string> Check(const Engine::IAssetReader& assets, std::string_view manifest = ManifestName);
     static std::vector<std::string> Check(const std::string& assetsRoot, std::string_view manifest = ManifestName);
 };
 

@@ -1,6 +1,7 @@
 #include "view/art/ArtCatalogReader.h"
 
 #include "../ViewTestDevice.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -264,7 +265,10 @@ TEST_F(ArtCatalogReaderTest, AnUnusableManifestGivesTheDefaults) {
     EXPECT_FALSE(ArtCatalogReader::Check(Testing::FixtureAssets(), "../art/catalog.json").empty());
 
     Engine::LogCapture capture;
-    const auto catalog = ArtCatalogReader::Load(Testing::FixtureAssets(), "art/none.json");
+    Engine::Assets::SetRoot(Testing::FixtureAssets());
+    const auto catalog = ArtCatalogReader::Load("art/none.json");
+    EXPECT_TRUE(ArtCatalogReader::Load()->coin);
+    Engine::Assets::Install(nullptr);
     EXPECT_TRUE(catalog);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "[Art] manifest"));
 }
