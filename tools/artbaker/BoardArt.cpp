@@ -41,9 +41,10 @@ Canvas BottleFront() {
     front.Fill(Outline(Grow(body, -2.0f), 5.0f), Hex("#2B1060E6"));
     // Long highlights: a broad one on the left, a thin one on the right; they fade in above the
     // base and out below the neck, inside the unstretched rows.
-    const Paint fade = Linear({0, 56}, {0, 440}, {{0.0f, Hex("#FFFFFF00")}, {0.08f, Hex("#FFFFFFB8")}, {0.9f, Hex("#FFFFFFB8")}, {1.0f, Hex("#FFFFFF00")}});
-    front.Fill(RoundRect({30, 40, 44, 452}, 7.0f), fade, 0.8f);
-    front.Fill(RoundRect({132, 60, 138, 440}, 3.0f), fade, 0.45f);
+    const Paint fade = Linear({0, 0}, {0, 492}, {{20.0f / 492, Hex("#FFFFFF00")}, {56.0f / 492, Hex("#FFFFFFB8")},
+                                                 {396.0f / 492, Hex("#FFFFFFB8")}, {440.0f / 492, Hex("#FFFFFF00")}});
+    front.Fill(RoundRect({30, 24, 44, 452}, 7.0f), fade, 0.8f);
+    front.Fill(RoundRect({132, 30, 138, 446}, 3.0f), fade, 0.45f);
     front.Fill(Arc({86, 58}, 46.0f, Pi * 1.12f, Pi * 1.45f, 6.0f), Hex("#FFFFFF80"));
     // The rim: a glass ring with its own shine.
     const Shape rim = GlassRim();
