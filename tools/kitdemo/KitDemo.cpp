@@ -134,9 +134,9 @@ void BuildPopup(SceneObject& safe, Page& page) {
 
 void BuildTopBar(SceneObject& safe, Page& page) {
     const ArtCatalog& art = *page.art;
-    SceneObject& pill = Ui::AddImage("Coins", &safe, art.hudPill, Ui::TopLeft, {200, -80}, Vec2{340, 100}).Object();
-    Ui::AddImage("Coin", &pill, art.coin, Ui::Center, {120, 0}, Vec2{76, 76});
-    Label& amount = Ui::AddLabel("Amount", &pill, page.font, 44, White, Ui::Center, {-35, 2}, {230, 80});
+    SceneObject& pill = Ui::AddImage("Coins", &safe, art.hudPill, Ui::TopLeft, {210, -80}, Vec2{370, 100}).Object();
+    Ui::AddImage("Coin", &pill, art.coin, Ui::Center, {135, 0}, Vec2{76, 76});
+    Label& amount = Ui::AddLabel("Amount", &pill, page.font, 42, White, Ui::Center, {-30, 2}, {240, 80});
     // Persian digits are shaped like any Persian text (they read left to right inside it).
     PersianLabel::Attach(amount).Set(PersianNumbers::FormatGrouped(1234567));
     Ui::AddButton("Close", &safe, art.closeButton, Ui::TopRight, {-80, -80}, {}, Vec2{100, 100});
