@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/audio/ClipLibrary.h"
 
 namespace Brimwell::Runtime {
 
@@ -128,26 +128,11 @@ bool FeedbackCueTable::TryRead(std::string_view text, const ClipFinder& clips, C
     return true;
 }
 
-bool FeedbackCueTable::TryLoad(const std::string& path, const ClipFinder& clips, Contents& contents, std::string& error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = path + " cannot be read";
-        return false;
-    }
-    const auto size = static_cast<std::streamoff>(file.tellg());
-    if (size < 0 || static_cast<std::size_t>(size) > MaxFileBytes) {
-        error = path + " is too large for a cue table";
-        return false;
-    }
-    file.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.read(text.data(), size);
-    if (!file) {
-        error = path + " cannot be read";
-        return false;
-    }
-    if (!TryRead(text, clips, contents, error)) {
-        error = path + ": " + error;
+bool FeedbackCueTable::TryLoad(const std::string& name, Contents& contents, std::string& error) {
+    std::string text;
+    if (!Engine::ClipLibrary::ReadText(name, text, error)) return false;
+    if (!TryRead(text, Engine::ClipLibrary::Find, contents, error)) {
+        error = name + ": " + error;
         return false;
     }
     return true;

@@ -26,9 +26,6 @@ class FeedbackCueTable {
 public:
     FeedbackCueTable() = delete;
 
-    // Larger files are refused unread; the real table is a few kilobytes.
-    static constexpr std::size_t MaxFileBytes = 1024u * 1024u;
-
     // Finds a clip by its file name; null with the reason in `error` when it cannot be read.
     using ClipFinder = std::function<std::shared_ptr<const Engine::AudioClip>(const std::string& name, std::string& error)>;
 
@@ -39,8 +36,8 @@ public:
 
     // False, with the reason in `error`, when the text is not JSON or has no "cues" array.
     static bool TryRead(std::string_view text, const ClipFinder& clips, Contents& contents, std::string& error);
-    // The same from a file; a missing or oversized file is an error naming it.
-    static bool TryLoad(const std::string& path, const ClipFinder& clips, Contents& contents, std::string& error);
+    // The table `name` of the sound folder (engine ClipLibrary), its clips found there too.
+    static bool TryLoad(const std::string& name, Contents& contents, std::string& error);
 
     // The cue of that member name ("CorrectPour"), or none.
     static std::optional<Core::FeedbackCue> CueNamed(std::string_view name);

@@ -13,8 +13,7 @@ FeedbackPlayer& AddFeedbackPlayer(Engine::SceneObject& object, const FeedbackPla
 
     FeedbackCueTable::Contents table;
     std::string error;
-    const std::string tablePath = Engine::ClipLibrary::Root() + "/" + fields.cueTable;
-    if (FeedbackCueTable::TryLoad(tablePath, Engine::ClipLibrary::Find, table, error)) {
+    if (FeedbackCueTable::TryLoad(fields.cueTable, table, error)) {
         for (const std::string& warning : table.warnings) Engine::Log::Warning(warning, &object);
         setup.cues = std::move(table.rows);
     } else {

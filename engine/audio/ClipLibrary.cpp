@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
+
+#include "engine/assets/AssetReader.h"
 
 namespace Brimwell::Engine {
 
@@ -36,7 +39,8 @@ void ClipLibrary::SetRoot(const std::string& folder) {
 std::string ClipLibrary::Root() {
     if (!Clips().root.empty()) return Clips().root;
     if (const char* env = std::getenv("BRIMWELL_SOUNDS"); env != nullptr && *env != '\0') return env;
-    return "assets/sounds";
+    const std::string& assets = Assets::Root();
+    return assets.empty() ? "sounds" : assets + "/sounds";
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name, std::string& error) {
@@ -46,9 +50,28 @@ std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name, std:
         error = "\"" + name + "\" is not a plain file name";
         return nullptr;
     }
-    auto clip = AudioClip::FromWavFile(Root() + "/" + name, error);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Reader()->ReadBytes(name);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    auto clip = AudioClip::FromWavBytes(name, std::as_bytes(std::span(bytes)), error);
     if (clip) state.loaded.emplace(name, clip);
     return clip;
+}
+
+std::shared_ptr<IAssetReader> ClipLibrary::Reader() { return Assets::Shared()->WithRoot(Root()); }
+
+bool ClipLibrary::ReadText(const std::string& name, std::string& text, std::string& error) {
+    try {
+        text = Reader()->ReadText(name);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
 }
 
 void ClipLibrary::Clear() { Clips().loaded.clear(); }

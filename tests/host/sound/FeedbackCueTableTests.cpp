@@ -99,8 +99,10 @@ TEST(FeedbackCueTable, RefusesWhatIsNoTable) {
     }
     FeedbackCueTable::Contents contents;
     std::string error;
-    EXPECT_FALSE(FeedbackCueTable::TryLoad("/nonexistent/cues.json", FakeClips, contents, error));
-    EXPECT_THAT(error, HasSubstr("/nonexistent/cues.json"));
+    Engine::ClipLibrary::SetRoot("/nonexistent");
+    EXPECT_FALSE(FeedbackCueTable::TryLoad("cues.json", contents, error));
+    EXPECT_THAT(error, HasSubstr("cues.json"));
+    Engine::ClipLibrary::SetRoot("");
 }
 
 TEST(FeedbackCueTable, NamesEveryCue) {
@@ -116,7 +118,7 @@ TEST(CommittedCueTable, HasARowForEveryCueWhoseClipsDecode) {
     Engine::ClipLibrary::SetRoot(Sounds);
     FeedbackCueTable::Contents contents;
     std::string error;
-    ASSERT_TRUE(FeedbackCueTable::TryLoad(Sounds + "/cues.json", Engine::ClipLibrary::Find, contents, error)) << error;
+    ASSERT_TRUE(FeedbackCueTable::TryLoad("cues.json", contents, error)) << error;
     EXPECT_TRUE(contents.warnings.empty()) << contents.warnings.front();
 
     std::set<FeedbackCue> covered;
