@@ -2,9 +2,13 @@
 
 #include "tools/artbaker/AssetCheck.h"
 #include "tools/artbaker/Bake.h"
+#include "tools/artbaker/CatalogSlots.h"
+#include "engine/render/Sprite.h"
+#include "view/art/ArtCatalogReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +49,37 @@ TEST(CommittedArtTest, TheCommittedCatalogPassesTheAssetCheck) {
     for (const std::string& e : report.errors) errors += e + "\n";
     EXPECT_TRUE(report.errors.empty()) << errors;
     EXPECT_EQ(report.slotsResolved, 149);
+}
+
+TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {
+    std::vector<std::string> game;
+    for (const auto& slot : View::ArtCatalog::SpriteSlots()) game.emplace_back(slot.name);
+    std::vector<std::string> baked = ArtBaker::CatalogSlots();
+    // The manifest is keyed by name: the two lists may keep their own order.
+    std::sort(game.begin(), game.end());
+    std::sort(baked.begin(), baked.end());
+    EXPECT_EQ(game, baked);
+}
+
+class CommittedArtOnDeviceTest : public GlTest {};
+
+// Loaded the way the game loads it, every slot holds its sprite and only shaders that have not
+// landed yet are missing.
+TEST_F(CommittedArtOnDeviceTest, TheGameReaderLoadsEverySlot) {
+    const View::ArtCatalogLoad load = View::ArtCatalogReader::Read(AssetsFolder());
+    ASSERT_TRUE(load.manifestRead);
+    const ArtBaker::CheckReport report = ArtBaker::CheckCatalog(AssetsFolder());
+    for (const std::string& line : load.errors) {
+        const bool notLanded = std::any_of(report.missingShaders.begin(), report.missingShaders.end(), [&](const std::string& m) {
+            return line.find("\"" + m.substr(0, m.find(':')) + "\"") != std::string::npos;
+        });
+        EXPECT_TRUE(notLanded) << line;
+    }
+    for (const auto& slot : View::ArtCatalog::SpriteSlots()) EXPECT_TRUE((*load.catalog).*slot.field) << slot.name;
+    ASSERT_TRUE(load.catalog->fxGlow);
+    EXPECT_EQ(load.catalog->fxGlow->TextureRect().width, load.catalog->fxGlow->TextureRect().height);
+    EXPECT_TRUE(load.catalog->font);
+    EXPECT_EQ(load.catalog->Digit(3)->name.empty(), false);
 }
 
 }  // namespace

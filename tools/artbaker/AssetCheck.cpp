@@ -1,8 +1,10 @@
 #include "tools/artbaker/AssetCheck.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/Shader.h"
 #include "tools/artbaker/Bake.h"
 #include "tools/artbaker/CatalogSlots.h"
+#include "view/art/ArtCatalogReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -166,6 +168,17 @@ CheckReport CheckCatalog(const std::string& assetsFolder) {
             if (!value.is_number() && !vector && !IsColour(value) && !texture)
                 report.errors.push_back("materials." + name + "." + property + " is not a number, vector, colour or texture");
         }
+    }
+
+    // The game's own reader must take the asset too. Its only expected complaint is a shader file
+    // that has not landed yet, which is listed above instead.
+    Engine::ShaderLibrary::SetRoot((root / "shaders").string());
+    for (const std::string& line : View::ArtCatalogReader::Check(assetsFolder)) {
+        const bool notLanded = std::any_of(report.missingShaders.begin(), report.missingShaders.end(), [&](const std::string& m) {
+            const std::string material = m.substr(0, m.find(':')), shader = m.substr(m.find(": ") + 2);
+            return line.find("\"" + material + "\"") != std::string::npos && line.find("\"" + shader + "\" does not exist") != std::string::npos;
+        });
+        if (!notLanded) report.errors.push_back("reader: " + line);
     }
     return report;
 }

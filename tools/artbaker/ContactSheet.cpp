@@ -161,7 +161,8 @@ void WriteContactSheet(const std::string& assetsFolder, const std::string& pngPa
 
     int x = Pad, y = Pad, row = 0;
     for (Tile& t : tiles) {
-        const int w = std::max(t.picture.Width(), 160);
+        // Room for the caption too (about 11 pixels a letter at this size).
+        const int w = std::max(t.picture.Width(), static_cast<int>(t.caption.size()) * 11);
         if (x + w + Pad > Width) {
             x = Pad;
             y += row + CaptionHeight + Pad;

@@ -68,7 +68,9 @@ Shape Palette(P c, float s) {
     Shape body = Ellipse(c, f(0.44f), f(0.36f));
     Shape thumb = Circle(f(0.2f, -0.14f), f(0.08f));
     Shape notch = Circle(f(0.36f, -0.2f), f(0.13f));
-    return Subtract(Subtract(body, thumb), notch);
+    std::vector<Shape> wells;
+    for (const P w : PaletteWells) wells.push_back(Circle(f(w.x, w.y), f(0.075f)));
+    return Subtract(Subtract(Subtract(body, thumb), notch), Union(wells));
 }
 
 Shape Cross(P c, float s) {

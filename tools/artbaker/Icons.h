@@ -11,6 +11,8 @@ Shape Map(P c, float s);
 Shape Gift(P c, float s);
 Shape Trophy(P c, float s);
 Shape Palette(P c, float s);
+// Where the palette's paint wells sit, as fractions of `s` from `c`.
+inline constexpr P PaletteWells[] = {{-0.24f, 0.11f}, {-0.03f, 0.24f}, {0.19f, 0.2f}, {0.28f, 0.0f}};
 Shape Cross(P c, float s);
 Shape ArrowRight(P c, float s);
 Shape Play(P c, float s);

@@ -349,10 +349,11 @@ void Achievements(ArtSet& art) {
     art.Add("iconTimer", UiTexture, IconPicture(110, Orange, Icons::Stopwatch(c, s)));
     art.Add("iconPlusBottle", UiTexture, IconPicture(110, Green, WithPlus(Icons::Bottle)(c, s)));
     Canvas palette = IconPicture(110, Hex("#F4D8A8"), Icons::Palette(c, s));
-    const std::pair<P, Rgba> paints[] = {{{34, 66}, Red}, {{52, 80}, Yellow}, {{72, 76}, Blue}, {{80, 58}, Green}};
-    for (const auto& [at, colour] : paints) {
+    const Rgba paints[] = {Red, Yellow, Blue, Green};
+    for (int i = 0; i < 4; ++i) {
+        const P at{c.x + Icons::PaletteWells[i].x * s, c.y + Icons::PaletteWells[i].y * s};
         palette.Fill(Circle(at, 8.5f), Ink);
-        palette.Fill(Circle(at, 6.5f), colour);
+        palette.Fill(Circle(at, 6.5f), paints[i]);
     }
     art.Add("iconPalette", UiTexture, std::move(palette));
 }

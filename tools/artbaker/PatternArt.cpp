@@ -135,7 +135,7 @@ void Prop(Canvas& canvas, int prop, float x0, float y0) {
                 parts.push_back(box(0.5f - w * 0.6f, y - 0.12f, 0.5f + w * 0.6f, y + 0.02f));
                 parts.push_back(Polygon({at(0.5f - w, y), at(0.5f + w, y), at(0.5f + w * 0.55f, y + 0.09f), at(0.5f - w * 0.55f, y + 0.09f)}));
             }
-            parts.push_back(box(0.48f, 0.88f, 0.52f, 0.98f));
+            parts.push_back(box(0.485f, 0.72f, 0.515f, 0.9f));
             parts.push_back(box(0.3f, 0.0f, 0.7f, 0.04f));
             break;
         case 1:  // torii gate
@@ -144,12 +144,21 @@ void Prop(Canvas& canvas, int prop, float x0, float y0) {
             break;
         case 2:  // palm
             parts.push_back(Polyline({at(0.5f, 0.0f), at(0.47f, 0.3f), at(0.5f, 0.55f), at(0.56f, 0.72f)}, 0.06f * s));
-            for (int i = 0; i < 5; ++i) {
-                const float a = Pi * (0.05f + 0.225f * static_cast<float>(i));
+            // Fronds droop from the crown, each a chain of segments that thins towards its tip.
+            for (int i = 0; i < 6; ++i) {
+                const float a = Pi * (0.02f + 0.19f * static_cast<float>(i));
                 const P base = at(0.56f, 0.74f);
-                const P tip = base + P{std::cos(a), std::sin(a) * 0.6f - 0.15f} * (0.36f * s);
-                parts.push_back(Intersect(Circle((base + tip) * 0.5f + P{0, 0.05f * s}, 0.2f * s), Circle((base + tip) * 0.5f - P{0, 0.08f * s}, 0.22f * s)));
+                const P dir{std::cos(a), std::sin(a)};
+                const float length = 0.34f * s;
+                P previous = base;
+                for (int k = 1; k <= 6; ++k) {
+                    const float t = static_cast<float>(k) / 6.0f;
+                    const P next = base + dir * (length * t) + P{0.0f, -0.22f * s * t * t};
+                    parts.push_back(Segment(previous, next, 0.09f * s * (1.0f - 0.7f * t)));
+                    previous = next;
+                }
             }
+            parts.push_back(Circle(at(0.56f, 0.74f), 0.05f * s));
             break;
         case 3:  // coral fan
             parts.push_back(Subtract(Intersect(Circle(at(0.5f, 0.3f), 0.44f * s), box(0.0f, 0.3f, 1.0f, 1.0f)), Circle(at(0.5f, 0.3f), 0.08f * s)));
