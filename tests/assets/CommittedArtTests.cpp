@@ -3,6 +3,7 @@
 #include "tools/artbaker/AssetCheck.h"
 #include "tools/artbaker/Bake.h"
 #include "tools/artbaker/CatalogSlots.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "view/art/ArtCatalogReader.h"
 
@@ -49,6 +50,31 @@ TEST(CommittedArtTest, TheCommittedCatalogPassesTheAssetCheck) {
     for (const std::string& e : report.errors) errors += e + "\n";
     EXPECT_TRUE(report.errors.empty()) << errors;
     EXPECT_EQ(report.slotsResolved, 149);
+}
+
+// Bilinear filtering mixes a transparent texel's colour into its painted neighbour's edge: every
+// transparent texel next to paint must carry a colour near that paint, never the black of nothing.
+TEST(CommittedArtTest, TransparentTexelsNextToPaintCarryItsColour) {
+    for (const char* file : {"ui.png", "board.png", "motifs.png", "props.png"}) {
+        SCOPED_TRACE(file);
+        const Engine::Image image = Engine::Image::LoadPng(AssetsFolder() + "/art/" + file);
+        int checked = 0, dark = 0;
+        for (int y = 1; y + 1 < image.Height(); ++y)
+            for (int x = 1; x + 1 < image.Width(); ++x) {
+                const auto p = image.At(x, y);
+                if (p[3] != 0) continue;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const auto n = image.At(x + dx, y + dy);
+                    if (n[3] < 128) continue;
+                    ++checked;
+                    // Black where the paint is not: the fringe filtering would show.
+                    if (p[0] + p[1] + p[2] < 60 && n[0] + n[1] + n[2] > 200) ++dark;
+                    break;
+                }
+            }
+        EXPECT_GT(checked, 0);
+        EXPECT_EQ(dark, 0) << "of " << checked << " transparent texels beside paint";
+    }
 }
 
 TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {
