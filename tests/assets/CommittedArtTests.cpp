@@ -8,8 +8,10 @@
 #include "view/art/ArtCatalogReader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +77,20 @@ TEST(CommittedArtTest, TransparentTexelsNextToPaintCarryItsColour) {
         EXPECT_GT(checked, 0);
         EXPECT_EQ(dark, 0) << "of " << checked << " transparent texels beside paint";
     }
+}
+
+// The spark is placed 60 pixels right of and 88 above the bomb's pivot: the fuse must end there.
+TEST(CommittedArtTest, TheBombsFuseEndsWhereTheSparkSits) {
+    std::ifstream in(AssetsFolder() + "/art/catalog.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    const nlohmann::json& bomb = manifest["sprites"]["bomb"];
+    const Engine::Image board = Engine::Image::LoadPng(AssetsFolder() + "/" + manifest["textures"][bomb["texture"].get<std::string>()]["file"].get<std::string>());
+    const int x = bomb["rect"][0], y = bomb["rect"][1], w = bomb["rect"][2], h = bomb["rect"][3];
+    const int px = x + static_cast<int>(std::lround(bomb["pivot"][0].get<double>() * w));
+    const int py = y + static_cast<int>(std::lround(bomb["pivot"][1].get<double>() * h));
+    EXPECT_GT(board.At(px + 60, py + 88)[3], 128) << "no fuse at the tip";
+    EXPECT_EQ(board.At(px + 60 + 8, py + 88 + 8)[3], 0) << "the fuse runs past its tip";
+    EXPECT_GT(board.At(px, py)[3], 250) << "the pivot is not on the body";
 }
 
 TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {
