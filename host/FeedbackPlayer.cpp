@@ -30,6 +30,13 @@ void FeedbackPlayer::UseServicesLookup(std::function<Core::GameServices*()> look
 }
 
 void FeedbackPlayer::OnCreate() {
+    if (!setup_.musicSource && setup_.musicClip) {
+        auto& music = Object().Add<Engine::AudioSource>();
+        music.SetClip(setup_.musicClip);
+        music.SetVolume(setup_.musicClipVolume);
+        music.SetLoop(true);
+        setup_.musicSource = &music;
+    }
     if (Engine::AudioSource* music = setup_.musicSource.Get()) {
         musicVolume_ = music->Volume();
         music->SetVolume(0.0f);

@@ -46,6 +46,10 @@ public:
     struct Setup {
         // Plays the music with its clip and full volume as authored; none silences the music.
         Engine::Ref<Engine::AudioSource> musicSource;
+        // Without a music source: the clip and full volume of the looping one the player then makes on
+        // its own object when it is created. No clip, no music.
+        std::shared_ptr<const Engine::AudioClip> musicClip;
+        float musicClipVolume = 1.0f;
         std::int32_t effectVoices = 6;  // at least one voice is made
         // Rows in table order; an empty optional is a missing row.
         std::vector<std::optional<CueEntry>> cues;
@@ -60,6 +64,9 @@ public:
 
     FeedbackPlayer() = default;
     explicit FeedbackPlayer(Setup setup) : setup_(std::move(setup)) {}
+
+    // The scene fields; set them before the player is added to its object.
+    Setup& SceneFields() noexcept { return setup_; }
 
     // A music source is present and playing.
     bool MusicPlaying() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/assets/AssetReader.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/OpenAlAudioBackend.h"
@@ -45,11 +46,12 @@ Script StandardScript() {
     return script;
 }
 
-bool Render(const Script& script, const std::string& soundFolder, Rendered& out, std::string& error) {
+bool Render(const Script& script, const std::string& assetsFolder, Rendered& out, std::string& error) {
     auto backend = Engine::OpenAlAudioBackend::OpenLoopback(script.sampleRate, error);
     if (!backend) return false;
     Engine::Audio::Use(backend);
-    Engine::ClipLibrary::SetRoot(soundFolder);
+    Engine::Assets::SetRoot(assetsFolder);
+    Engine::ClipLibrary::SetRoot("");
     Runtime::Haptics::UseBridge(nullptr);
     Runtime::Haptics::UsePlainVibrator(std::make_shared<NoBuzz>());
     Engine::Random::Seed(script.seed);
@@ -68,7 +70,7 @@ bool Render(const Script& script, const std::string& soundFolder, Rendered& out,
         Engine::Scene scene;
         Engine::FrameStepper stepper(scene, 1.0 / 60.0);
         Runtime::FeedbackPlayerSceneFields fields;
-        fields.musicClip = script.musicClip;
+        fields.musicClip = "sounds/" + script.musicClip;
         fields.musicVolume = script.musicVolume;
         Runtime::AddFeedbackPlayer(scene.CreateObject("Sound"), fields);
 

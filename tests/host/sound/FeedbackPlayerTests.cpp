@@ -327,5 +327,21 @@ TEST_F(FeedbackPlayerMusicTest, StartsSilentWhenTheMusicIsOffAndWithoutAClip) {
     (void)player;
 }
 
+TEST_F(FeedbackPlayerMusicTest, MakesItsOwnLoopingSourceFromTheSceneClip) {
+    FeedbackPlayer::Setup setup;
+    setup.musicClip = ClipOf(20.0f, "loop");
+    setup.musicClipVolume = 0.6f;
+    FeedbackPlayer& player = MakePlayer(setup);
+    Engine::AudioSource* source = player.MusicSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(&source->Object(), &player.Object());
+    EXPECT_TRUE(source->Loop());
+    EXPECT_EQ(source->Clip(), setup.musicClip);
+    EXPECT_FLOAT_EQ(player.MusicVolume(), 0.6f);
+    EXPECT_TRUE(player.MusicPlaying());
+    stepper.Step(60);
+    EXPECT_FLOAT_EQ(source->Volume(), 0.6f);
+}
+
 }  // namespace
 }  // namespace Brimwell::Runtime
