@@ -60,7 +60,8 @@ public:
     static constexpr float MinimumPitch = 0.05f;
 
     // Where the player finds the running game services (null while none run). Until set, the host's.
-    static void UseServicesLookup(std::function<Core::GameServices*()> lookup);
+    // The player shares the container it follows, so it can always let go of it.
+    static void UseServicesLookup(std::function<std::shared_ptr<Core::GameServices>()> lookup);
 
     FeedbackPlayer() = default;
     explicit FeedbackPlayer(Setup setup) : setup_(std::move(setup)) {}
@@ -87,7 +88,7 @@ public:
     float MusicVolume() const noexcept { return musicVolume_; }
     bool MusicWanted() const noexcept { return musicWanted_; }
     Engine::AudioSource* MusicSource() const noexcept { return setup_.musicSource.Get(); }
-    Core::GameServices* Subscribed() const noexcept { return subscribed_; }
+    Core::GameServices* Subscribed() const noexcept { return subscribed_.get(); }
 
 protected:
     void OnCreate() override;
@@ -104,7 +105,7 @@ private:
     std::map<Core::FeedbackCue, const CueEntry*> byCue_;
     std::vector<Engine::AudioSource*> voices_;
     std::vector<float> voiceQuietAt_;
-    Core::GameServices* subscribed_ = nullptr;
+    std::shared_ptr<Core::GameServices> subscribed_;
     Brimwell::Event<Core::FeedbackCue>::Handle cueHandle_ = 0;
     Brimwell::Event<>::Handle settingsHandle_ = 0;
     float musicVolume_ = 1.0f;

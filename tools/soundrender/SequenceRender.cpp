@@ -64,8 +64,8 @@ bool Render(const Script& script, const std::string& assetsFolder, Rendered& out
         platform.Save = std::make_shared<Save::MemorySaveService>(std::make_shared<Runtime::JsonPlayerDataSerializer>());
         auto stages = std::make_shared<Progression::ListStageRepository>(
             std::vector<std::shared_ptr<const Puzzle::StageDefinition>>{});
-        Core::GameServices services(std::nullopt, stages, platform);
-        Runtime::FeedbackPlayer::UseServicesLookup([&services] { return &services; });
+        auto services = std::make_shared<Core::GameServices>(std::nullopt, stages, platform);
+        Runtime::FeedbackPlayer::UseServicesLookup([services] { return services; });
 
         Engine::Scene scene;
         Engine::FrameStepper stepper(scene, 1.0 / 60.0);
@@ -82,10 +82,10 @@ bool Render(const Script& script, const std::string& assetsFolder, Rendered& out
         bool musicOff = false;
         for (std::int64_t frame = 0; rendered.samples.size() < total; ++frame) {
             const double now = static_cast<double>(frame) / 60.0;
-            for (; next < pending.size() && pending[next].at <= now + 1e-9; ++next) services.Feedback().Emit(pending[next].cue);
+            for (; next < pending.size() && pending[next].at <= now + 1e-9; ++next) services->Feedback().Emit(pending[next].cue);
             if (!musicOff && script.musicOffAt >= 0 && script.musicOffAt <= now + 1e-9) {
                 musicOff = true;
-                services.Settings().SetMusicEnabled(false);
+                services->Settings().SetMusicEnabled(false);
             }
             stepper.Step();
             // The samples of this frame: up to the sample at which the next frame begins.
