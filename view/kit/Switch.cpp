@@ -23,6 +23,8 @@ Switch& Switch::Create(Engine::SceneObject* parent, const ArtCatalog& art, Engin
     return toggle;
 }
 
+void Switch::SetButton(Engine::Button* button) { button_ = button; }
+
 void Switch::Set(bool on, bool animate) {
     isOn_ = on;
     if (Engine::UiImage* track = track_.Get(); track && art_) track->sprite = on ? art_->toggleOn : art_->toggleOff;

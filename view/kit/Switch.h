@@ -44,7 +44,7 @@ public:
     bool IsOn() const { return isOn_; }
     void SetIsOn(bool on) { isOn_ = on; }
     Engine::Button* Button() const { return button_.Get(); }
-    void SetButton(Engine::Button* button) { button_ = button; }
+    void SetButton(Engine::Button* button);
     Engine::RectNode* Knob() const { return knob_.Get(); }
     bool IsSliding() const { return static_cast<bool>(slide_); }
 
