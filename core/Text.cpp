@@ -73,7 +73,12 @@ std::string FixedDecimals(double value, int decimals) {
         if (i < 0) number.insert(number.begin(), '1');
     }
     std::string text = number.substr(0, number.size() - decimals);
-    if (decimals > 0) text += "." + number.substr(number.size() - decimals);
+    if (decimals > 0) {
+        // Appended piece by piece: "." + string inlines an insert at 0 that g++ 12 misreads as an
+        // overlapping copy at -O3 (-Werror=restrict).
+        text += '.';
+        text.append(number, number.size() - decimals, std::string::npos);
+    }
     bool allZero = true;
     for (char c : number) allZero = allZero && c == '0';
     if (value < 0 && !allZero) text.insert(text.begin(), '-');

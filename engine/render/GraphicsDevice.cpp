@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Brimwell::Engine {
@@ -13,11 +14,31 @@ namespace Brimwell::Engine {
 namespace {
 GraphicsDevice* current = nullptr;
 unsigned generation = 0;
+bool errorChecks = false;
 }  // namespace
 
 namespace Gl {
 
+namespace {
+// Asking GL for errors stalls a phone's pipeline: debug builds ask at every check, others only when
+// switched on (Graphics::SetErrorChecks or BRIMWELL_GL_CHECKS=1).
+bool ChecksOn() {
+#ifndef NDEBUG
+    static const bool fromBuild = true;
+#else
+    static const bool fromBuild = [] {
+        const char* env = std::getenv("BRIMWELL_GL_CHECKS");
+        return env != nullptr && env[0] == '1';
+    }();
+#endif
+    return fromBuild || errorChecks;
+}
+}  // namespace
+
+void SetErrorChecks(bool on) { errorChecks = on; }
+
 void Check(const char* what) {
+    if (!ChecksOn()) return;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         throw std::runtime_error(std::string("GL error ") + std::to_string(error) + " in " + what);

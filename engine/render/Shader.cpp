@@ -4,6 +4,7 @@
 #include "engine/assets/AssetReader.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/GraphicsState.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/core/Log.h"
 #include "engine/render/ShaderPass.h"
@@ -74,6 +75,7 @@ std::vector<PassSource> Split(const std::string& name, const std::string& source
             if (mode == "alpha") passes.back().blend = BlendMode::Alpha;
             else if (mode == "alpha-keep-target") passes.back().blend = BlendMode::AlphaKeepTarget;
             else if (mode == "off") passes.back().blend = BlendMode::Off;
+            else if (mode == "premultiplied") passes.back().blend = BlendMode::Premultiplied;
             else FormFault(name, number, "unknown blend mode '" + mode + "'");
             continue;
         }
@@ -169,6 +171,7 @@ std::unique_ptr<ShaderPass> Link(const std::string& label, const std::string& co
         const GLint location = glGetUniformLocation(pass->program, uniform.c_str());
         if (uniform == "_MatrixMVP") pass->mvpLocation = location;
         else if (uniform == "_Time") pass->timeLocation = location;
+        else if (uniform == "_MainTexPremultiplied") pass->mainTexPremultipliedLocation = location;
         else pass->uniforms.push_back({location, type, size, PropertyId(uniform)});
     }
     Gl::Check("shader link");
@@ -194,7 +197,11 @@ std::shared_ptr<const IAssetReader> ShaderReader(std::string& prefix) {
 }  // namespace
 
 ShaderPass::~ShaderPass() {
-    if (program != 0 && Gl::HasContext() && generation == GraphicsDevice::Generation()) glDeleteProgram(program);
+    if (program != 0 && Gl::HasContext() && generation == GraphicsDevice::Generation()) {
+        GraphicsState::FlushPending();
+        GraphicsState::ForgetProgram(program);
+        glDeleteProgram(program);
+    }
 }
 
 Shader::~Shader() = default;

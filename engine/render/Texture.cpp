@@ -67,6 +67,7 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
         throw ArgumentError("The pixel data does not match the texture's size.", "pixels");
     }
     Free();
+    const bool given = !pixels.empty();
     std::vector<std::uint8_t> zeros;
     if (pixels.empty()) {
         zeros.assign(expected, 0);
@@ -76,6 +77,8 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     generation_ = GraphicsDevice::Generation();
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GraphicsState::FlushPending();
+    if (given) GraphicsState::CountUpload(pixels.size());
     if (format_ == TextureFormat::R8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
     } else {
@@ -93,12 +96,35 @@ void Texture::SetPixels(std::span<const std::uint8_t> pixels) {
         Allocate(pixels);
         return;
     }
+    GraphicsState::FlushPending();
+    GraphicsState::CountUpload(pixels.size());
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels.data());
     if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
     Gl::Check("texture update");
+}
+
+void Texture::SetRegion(int x, int y, int w, int h, std::span<const std::uint8_t> pixels) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw ArgumentOutOfRangeError("x", "The rectangle is not inside the texture.");
+    if (pixels.size() != static_cast<std::size_t>(w) * h * BytesPerTexel(format_))
+        throw ArgumentError("The pixel data does not match the rectangle's size.", "pixels");
+    if (w == 0 || h == 0 || !IsAlive()) return;
+    GraphicsState::FlushPending();
+    GraphicsState::CountUpload(pixels.size());
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    Gl::Check("texture region update");
+}
+
+void Texture::SetCoverageSwizzle(bool on) {
+    coverage_ = on;
+    ApplySampling();
 }
 
 void Texture::SetFilter(FilterMode filter) {
@@ -122,6 +148,7 @@ void Texture::GenerateMipmaps() {
 
 void Texture::ApplySampling() {
     if (!IsAlive()) return;
+    GraphicsState::FlushPending();
     glBindTexture(GL_TEXTURE_2D, name_);
     GLint minFilter = GL_LINEAR;
     GLint magFilter = GL_LINEAR;
@@ -141,6 +168,10 @@ void Texture::ApplySampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrapU_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(wrapV_));
+    // R8 samples as (r, 0, 0, 1) unless swizzled; RGBA is never swizzled.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage_ ? GL_RED : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage_ ? GL_RED : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage_ ? GL_RED : GL_ALPHA);
 }
 
 }  // namespace Brimwell::Engine

@@ -40,9 +40,21 @@ public:
     TextureFormat Format() const { return format_; }
     bool HasMipmaps() const { return mipmaps_; }
     std::string name;
+    // True when the texels hold colour already multiplied by alpha (render targets, copies of them,
+    // glyph coverage). The default shaders multiply straight texels themselves, so both kinds draw
+    // right; a straight-alpha material reads the texels as stored.
+    bool premultiplied = false;
 
     // Replaces every texel (same rules as Create) and rebuilds the mip chain when there is one.
     void SetPixels(std::span<const std::uint8_t> pixels);
+    // Replaces the texels of the w x h rectangle at (x, y) with `pixels` (w * h * bytes-per-texel,
+    // bottom row first); only those bytes go to the GPU. Rebuilds the mip chain when there is one.
+    // Throws ArgumentOutOfRangeError for a rectangle outside the texture, ArgumentError for data of
+    // the wrong length.
+    void SetRegion(int x, int y, int w, int h, std::span<const std::uint8_t> pixels);
+    // An R8 texture sampled as (r, r, r, r): coverage that tints as premultiplied white, so one
+    // shader draws glyphs and pictures alike.
+    void SetCoverageSwizzle(bool on);
     // Trilinear needs a mip chain; without one it samples as bilinear.
     void SetFilter(FilterMode filter);
     FilterMode Filter() const { return filter_; }
@@ -73,6 +85,7 @@ private:
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrapU_ = WrapMode::Clamp;
     WrapMode wrapV_ = WrapMode::Clamp;
+    bool coverage_ = false;
     unsigned name_ = 0;
     unsigned generation_ = 0;
 };

@@ -45,14 +45,6 @@ bool Graphic::Draw(float groupAlpha) const {
                                   MainTexture());
 }
 
-const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
-    static std::shared_ptr<Material> shared;
-    static unsigned generation = 0;
-    if (!shared || generation != GraphicsDevice::Generation()) {
-        shared = Material::Find("Brimwell/Sprite");
-        generation = GraphicsDevice::Generation();
-    }
-    return shared;
-}
+const std::shared_ptr<Material>& Graphic::DefaultMaterial() { return Material::Shared("Brimwell/UI"); }
 
 }  // namespace Brimwell::Engine
