@@ -62,6 +62,9 @@ void Texture::Free() {
 
 void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     RequireDevice();
+    // Queued draws go out first, while every texture still holds what they were queued with, and
+    // before this binds anything.
+    GraphicsState::FlushPending();
     const std::size_t expected = static_cast<std::size_t>(width_) * height_ * BytesPerTexel(format_);
     if (!pixels.empty() && pixels.size() != expected) {
         throw ArgumentError("The pixel data does not match the texture's size.", "pixels");
@@ -77,7 +80,6 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     generation_ = GraphicsDevice::Generation();
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GraphicsState::FlushPending();
     if (given) GraphicsState::CountUpload(pixels.size());
     if (format_ == TextureFormat::R8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
@@ -140,6 +142,7 @@ void Texture::SetWrap(WrapMode u, WrapMode v) {
 
 void Texture::GenerateMipmaps() {
     if (!IsAlive()) return;
+    GraphicsState::FlushPending();
     mipmaps_ = true;
     glBindTexture(GL_TEXTURE_2D, name_);
     glGenerateMipmap(GL_TEXTURE_2D);
