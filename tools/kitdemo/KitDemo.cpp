@@ -108,7 +108,7 @@ void BuildCard(SceneObject& safe, Page& page) {
     Ui::AddPersian("Day", &card, page.font, 40, Ui::InkSoft, Ui::Center, {220, -170}, {400, 60}, Fa::Day(7));
     Ui::AddPersian("Streak", &card, page.font, 40, Ui::InkSoft, Ui::Center, {-200, -170}, {440, 60}, Fa::Streak(12));
     // Too long for one line at 40: shrinks to fit its box.
-    Ui::AddPersian("Tip", &card, page.font, 40, Ui::Ink, Ui::Center, {0, -255}, {880, 60}, Fa::Tip(StageRuleFlags::LockedBottles));
+    Ui::AddPersian("Tip", &card, page.font, 40, Ui::Ink, Ui::Center, {0, -255}, {840, 60}, Fa::Tip(StageRuleFlags::LockedBottles));
 }
 
 void BuildPopup(SceneObject& safe, Page& page) {
@@ -124,7 +124,7 @@ void BuildPopup(SceneObject& safe, Page& page) {
                    TextAnchor::MiddleCenter);
     Ui::AddPersian("Tip", &panel, page.font, 34, Ui::Ink, Ui::Center, {0, 40}, {840, 170}, Fa::Tip(StageRuleFlags::Bombs),
                    TextAnchor::MiddleRight, 0, std::nullopt, false, true);
-    SceneObject& buy = Ui::AddButton("Buy", &panel, art.playButton, Ui::Center, {210, -175}, {}, Vec2{360, 130}).Object();
+    SceneObject& buy = Ui::AddButton("Buy", &panel, art.pillGreen, Ui::Center, {210, -175}, {}, Vec2{360, 130}).Object();
     Ui::AddPersian("Label", &buy, page.font, 52, White, Ui::Center, {0, 4}, {320, 100}, Fa::Buy, TextAnchor::MiddleCenter, -1,
                    std::nullopt, true);
     SceneObject& use = Ui::AddButton("Use", &panel, art.pillViolet, Ui::Center, {-210, -175}, {}, Vec2{360, 130}).Object();
@@ -134,9 +134,9 @@ void BuildPopup(SceneObject& safe, Page& page) {
 
 void BuildTopBar(SceneObject& safe, Page& page) {
     const ArtCatalog& art = *page.art;
-    SceneObject& pill = Ui::AddImage("Coins", &safe, art.hudPill, Ui::TopLeft, {200, -80}, Vec2{340, 100}).Object();
-    Ui::AddImage("Coin", &pill, art.coin, Ui::Center, {120, 0}, Vec2{76, 76});
-    Label& amount = Ui::AddLabel("Amount", &pill, page.font, 44, White, Ui::Center, {-35, 2}, {230, 80});
+    SceneObject& pill = Ui::AddImage("Coins", &safe, art.hudPill, Ui::TopLeft, {210, -80}, Vec2{370, 100}).Object();
+    Ui::AddImage("Coin", &pill, art.coin, Ui::Center, {135, 0}, Vec2{76, 76});
+    Label& amount = Ui::AddLabel("Amount", &pill, page.font, 42, White, Ui::Center, {-30, 2}, {240, 80});
     // Persian digits are shaped like any Persian text (they read left to right inside it).
     PersianLabel::Attach(amount).Set(PersianNumbers::FormatGrouped(1234567));
     Ui::AddButton("Close", &safe, art.closeButton, Ui::TopRight, {-80, -80}, {}, Vec2{100, 100});

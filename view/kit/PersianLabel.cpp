@@ -44,8 +44,12 @@ void PersianLabel::Set(std::string_view value) {
 
 float PersianLabel::Measure(const std::string& shaped) const {
     const Engine::Label* label = text_.Get();
-    if (!label || !label->font) return 0.0f;
-    return Engine::Label::MeasureLine(*label->font, shaped, size_);
+    if (!label) return 0.0f;
+    // The label's own measure (its fallback face included), taken at its current size; widths grow
+    // linearly with the size, and while Set lays the text out the current size is the base size.
+    const float width = label->MeasureLine(shaped);
+    const int current = label->FontSize();
+    return current == size_ ? width : width * static_cast<float>(size_) / static_cast<float>(current);
 }
 
 void PersianLabel::SetBaseSize(std::int32_t size) {

@@ -17,7 +17,11 @@ std::string Digits(std::int64_t value) {
 
 }  // namespace
 
-std::string PersianNumbers::Format(std::int64_t value) { return ToPersian((value < 0 ? "-" : "") + Digits(value)); }
+std::string PersianNumbers::Format(std::int64_t value) {
+    std::string plain = value < 0 ? "-" : "";
+    plain += Digits(value);
+    return ToPersian(plain);
+}
 
 std::string PersianNumbers::FormatGrouped(std::int64_t value) {
     const std::string digits = Digits(value);

@@ -87,6 +87,8 @@ TEST_F(PersianLabelTest, ShrinksToFitNeverBelowMinSizeNorAboveTheBase) {
     SetBox(label, w * 0.5f);
     label.Set(Sentence);
     EXPECT_LT(label.Text()->FontSize(), 40);
+    // Measuring stays at the base size while the label shows a shrunk one.
+    EXPECT_NEAR(label.Measure(label.Text()->text), w, w * 1e-5f);
     label.Set(Fa::Buy);
     EXPECT_EQ(label.Text()->FontSize(), 40);
 }

@@ -94,7 +94,9 @@ TEST(Ui, LabelOutlineAndShadowFollowTheFontSize) {
     int i = 0;
     for (const auto& row : table) {
         SCOPED_TRACE(::testing::Message() << "size " << row.size << ", outline " << row.outline);
-        Engine::Label& label = Ui::AddLabel("L" + std::to_string(i++), &ui.Root(), Testing::KitScene::Face(), row.size, Ui::Ink,
+        std::string name = "L";
+        name += std::to_string(i++);
+        Engine::Label& label = Ui::AddLabel(name, &ui.Root(), Testing::KitScene::Face(), row.size, Ui::Ink,
                                             Ui::Center, {0, 0}, {400, 80}, Engine::TextAnchor::MiddleCenter, row.outline,
                                             std::nullopt, row.shadow);
         EXPECT_EQ(label.FontSize(), row.size);
