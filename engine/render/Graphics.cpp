@@ -561,6 +561,12 @@ void Graphics::Flush() {
     s.flushing = false;
 }
 
+void Graphics::Finish() {
+    RequireDevice();
+    Flush();
+    glFinish();
+}
+
 void Graphics::SetBatching(bool on) {
     if (!on) Flush();
     S().batching = on;

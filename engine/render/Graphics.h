@@ -104,6 +104,8 @@ public:
     static bool Batching();
     // Sends the queued draws now (the display calls it before reading back or presenting).
     static void Flush();
+    // Flushes and waits until the GPU has done everything asked of it (benchmarks time with it).
+    static void Finish();
     static const RenderStats& Stats();
     // GL error checks after each GL step (always on in debug builds); tests switch them on.
     static void SetErrorChecks(bool on);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <unordered_set>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,6 +34,11 @@ struct Library {
     std::map<std::string, std::shared_ptr<Shader>> loaded;
     unsigned generation = 0;
 };
+
+std::unordered_set<Shader*>& LiveShaders() {
+    static auto* const live = new std::unordered_set<Shader*>();
+    return *live;
+}
 
 Library& TheLibrary() {
     static Library library;
@@ -204,7 +210,7 @@ ShaderPass::~ShaderPass() {
     }
 }
 
-Shader::~Shader() = default;
+Shader::~Shader() { LiveShaders().erase(this); }
 
 std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::string& source) {
     if (!Gl::HasContext()) throw InvalidOperationError("No graphics device exists.");
@@ -212,10 +218,37 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
     const std::vector<PassSource> sources = Split(name, source, common);
     std::shared_ptr<Shader> shader(new Shader());
     shader->name_ = name;
+    shader->source_ = source;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         shader->passes_.push_back(Link("Shader '" + name + "' pass " + std::to_string(i), common, sources[i]));
     }
+    LiveShaders().insert(shader.get());
     return shader;
+}
+
+bool Shader::Recreate() {
+    if (!Gl::HasContext()) return false;
+    try {
+        std::string common;
+        const std::vector<PassSource> sources = Split(name_, source_, common);
+        std::vector<std::unique_ptr<ShaderPass>> linked;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            linked.push_back(Link("Shader '" + name_ + "' pass " + std::to_string(i), common, sources[i]));
+        passes_ = std::move(linked);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("[Render] ") + e.what());
+        return false;
+    }
+}
+
+void Shader::RecreateAll() {
+    for (Shader* shader : LiveShaders()) {
+        if (!shader->passes_.empty() && shader->passes_.front()->generation == GraphicsDevice::Generation()) continue;
+        shader->Recreate();
+    }
+    // The library's shaders are the same objects, alive again: keep them.
+    TheLibrary().generation = GraphicsDevice::Generation();
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {

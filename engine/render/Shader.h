@@ -38,6 +38,11 @@ public:
 
     ~Shader();
     Shader(const Shader&) = delete;
+    // After a lost device: compiles and links every pass again from the kept source, in place, so
+    // every material holding this shader draws again. False (logged) when it no longer compiles.
+    bool Recreate();
+    // Recreates every shader alive in the process (the device calls it after making a new context).
+    static void RecreateAll();
     Shader& operator=(const Shader&) = delete;
 
     const std::string& Name() const { return name_; }
@@ -49,6 +54,7 @@ public:
 private:
     Shader() = default;
     std::string name_;
+    std::string source_;
     std::vector<std::unique_ptr<ShaderPass>> passes_;
 };
 
