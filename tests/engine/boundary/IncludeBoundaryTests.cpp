@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // The first platform header a source includes, or empty.
 std::string PlatformInclude(const std::string& text) {
-    static const std::regex include(R"(^\s*#\s*include\s*[<"]\s*(SDL[^>"]*|GLES[^>"]*|GL/[^>"]*|EGL/[^>"]*|KHR/[^>"]*|ft2build\.h|freetype/[^>"]*|AL/[^>"]*)\s*[>"])",
+    static const std::regex include(R"re(^\s*#\s*include\s*[<"]\s*(SDL[^>"]*|GLES[^>"]*|GL/[^>"]*|EGL/[^>"]*|KHR/[^>"]*|ft2build\.h|freetype/[^>"]*|AL/[^>"]*)\s*[>"])re",
                                     std::regex::multiline);
     std::smatch match;
     return std::regex_search(text, match, include) ? match[1].str() : std::string();
@@ -26,7 +26,7 @@ std::string PlatformInclude(const std::string& text) {
 
 // The first include of a layer above the engine, or empty.
 std::string UpwardInclude(const std::string& text) {
-    static const std::regex include(R"(^\s*#\s*include\s*"((game|view|host)/[^"]*)")", std::regex::multiline);
+    static const std::regex include(R"re(^\s*#\s*include\s*"((game|view|host)/[^"]*)")re", std::regex::multiline);
     std::smatch match;
     return std::regex_search(text, match, include) ? match[1].str() : std::string();
 }
