@@ -296,13 +296,17 @@ std::shared_ptr<const StageDefinition> ReadStage(const Json& value, std::size_t 
     r.Int("world", stage->world);
     r.Int("capacity", stage->capacity);
     r.Int("colorCount", stage->colorCount);
-    // The rules and the board are sized by this count; a damaged one must not reach them.
-    r.Int("containerCount", stage->containerCount, 1, Puzzle::PuzzleLayout::MaxContainers);
+    r.Int("containerCount", stage->containerCount);
     r.String("layout", stage->layout);
-    if (r.Find("containerCount") != nullptr && r.Find("layout") != nullptr &&
-        LayoutContainers(stage->layout) != stage->containerCount) {
-        r.Fail("containerCount", Text::Format("is {0} but the layout has {1} containers.", stage->containerCount,
-                                              LayoutContainers(stage->layout)));
+    // The rules and the board are sized by this count, so a damaged one must not reach them. Only a
+    // record without a board (no layout, no count) may have none.
+    const std::int64_t inLayout = LayoutContainers(stage->layout);
+    if (stage->containerCount < 0 || stage->containerCount > Puzzle::PuzzleLayout::MaxContainers) {
+        r.Fail("containerCount", Text::Format("is outside 1..{0}.", Puzzle::PuzzleLayout::MaxContainers));
+    }
+    if (inLayout != stage->containerCount) {
+        r.Fail("containerCount",
+               Text::Format("is {0} but the layout has {1} containers.", stage->containerCount, inLayout));
     }
     r.Int("minimumMoves", stage->minimumMoves);
     r.Bool("minimumMovesProven", stage->minimumMovesProven);

@@ -7,8 +7,9 @@
 // Reading is strict about what is there and forgiving about what is not: a key of the wrong type or out
 // of its range is an error naming the stage and the field; a missing key keeps the record's default,
 // except a stage's `id`, without which the record could not be found or named. A null `modifiers` or
-// `metrics` is stored as missing. Unknown keys are ignored. A `containerCount` must lie in 1..24 and,
-// beside a `layout`, equal the layout's count, since the board and the rules are sized by it. Text
+// `metrics` is stored as missing. Unknown keys are ignored. A `containerCount` must lie in 1..24 and
+// equal the layout's count, since the board and the rules are sized by it (a record with neither has
+// no board, and 0). Text
 // that is not JSON (a number too large for a double included) or nests deeper than MaxDepth is an
 // error naming the stage it is in; a quoted byte of the text has its control characters escaped.
 #include "host/StageDatabase.h"

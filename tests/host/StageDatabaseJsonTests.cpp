@@ -222,6 +222,9 @@ TEST(StageDatabaseJson, HostileTextIsRefusedNamingTheStageOrRead)
          "Stage database: stages[1] (id 5): 'containerCount' is outside 1..24."},
         {"a count the layout does not have", database(R"({"id": 5, "containerCount": 4, "layout": "01,10,"})"),
          "Stage database: stages[1] (id 5): 'containerCount' is 4 but the layout has 3 containers."},
+        // Found by fuzzing: read alone, this record was taken, and the text written for it was refused.
+        {"a count without a layout", database(R"({"id": 5, "containerCount": 3, ".layout": "01,10,"})"),
+         "Stage database: stages[1] (id 5): 'containerCount' is 3 but the layout has 0 containers."},
         {"100,000 modifier pairs",
          database(R"({"id": 6, "containerCount": 3, "layout": "01,10,", "modifiers": {"frozen": ")" + pairs + "\"}}"),
          "Stage database: stages[1] (id 6): 'modifiers' do not read: frozen: container 3 is outside 0..2."},

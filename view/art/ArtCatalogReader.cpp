@@ -25,7 +25,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    std::string quoted(1, '"');
+    quoted += s;
+    quoted += '"';
+    return quoted;
+}
 
 std::string Number(float v) {
     std::ostringstream out;

@@ -279,3 +279,25 @@ TEST_F(ArtCatalogReaderTest, FontIsReadFromTheAssets) {
     ASSERT_TRUE(load.catalog->font);
     EXPECT_TRUE(load.catalog->font->HasGlyph(U'\u06F4'));
 }
+
+TEST_F(ArtCatalogReaderTest, TheGamesOwnAssetFitsTheReaderAndTheMetrics) {
+    if (!std::filesystem::exists(Testing::ProjectAssets() + "/art/catalog.json")) GTEST_SKIP() << "the art asset is not there yet";
+    const ArtCatalogLoad load = ArtCatalogReader::Read(Testing::ProjectAssets());
+    ASSERT_TRUE(load.manifestRead) << All(load);
+    // Materials name shaders that other parts of the game provide; everything else must load cleanly.
+    for (const std::string& error : load.errors)
+        EXPECT_EQ(error.rfind("material ", 0), 0u) << error;
+    const ArtCatalog& art = *load.catalog;
+    for (const auto* slot : {&art.toggleOn, &art.toggleOff, &art.toggleKnob, &art.popupPanel, &art.coin, &art.bottleBack,
+                             &art.bottleFront, &art.liquidBody, &art.motifs})
+        EXPECT_TRUE(*slot);
+    // The plain bottle pictures are what the metrics describe.
+    for (const auto* bottle : {&art.bottleBack, &art.bottleFront}) {
+        if (!*bottle) continue;
+        EXPECT_EQ((*bottle)->TextureRect().width, art.bottle.spriteWidth) << (*bottle)->name;
+        EXPECT_EQ((*bottle)->TextureRect().height, art.bottle.spriteHeight) << (*bottle)->name;
+        EXPECT_EQ((*bottle)->PixelsPerUnit(), art.bottle.pixelsPerUnit) << (*bottle)->name;
+    }
+    EXPECT_GE(art.liquidColors.size(), 15u);
+    EXPECT_TRUE(art.font);
+}
