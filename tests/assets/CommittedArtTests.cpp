@@ -3,12 +3,15 @@
 #include "tools/artbaker/AssetCheck.h"
 #include "tools/artbaker/Bake.h"
 #include "tools/artbaker/CatalogSlots.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "view/art/ArtCatalogReader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +52,45 @@ TEST(CommittedArtTest, TheCommittedCatalogPassesTheAssetCheck) {
     for (const std::string& e : report.errors) errors += e + "\n";
     EXPECT_TRUE(report.errors.empty()) << errors;
     EXPECT_EQ(report.slotsResolved, 149);
+}
+
+// Bilinear filtering mixes a transparent texel's colour into its painted neighbour's edge: every
+// transparent texel next to paint must carry a colour near that paint, never the black of nothing.
+TEST(CommittedArtTest, TransparentTexelsNextToPaintCarryItsColour) {
+    for (const char* file : {"ui.png", "board.png", "motifs.png", "props.png"}) {
+        SCOPED_TRACE(file);
+        const Engine::Image image = Engine::Image::LoadPng(AssetsFolder() + "/art/" + file);
+        int checked = 0, dark = 0;
+        for (int y = 1; y + 1 < image.Height(); ++y)
+            for (int x = 1; x + 1 < image.Width(); ++x) {
+                const auto p = image.At(x, y);
+                if (p[3] != 0) continue;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const auto n = image.At(x + dx, y + dy);
+                    if (n[3] < 128) continue;
+                    ++checked;
+                    // Black where the paint is not: the fringe filtering would show.
+                    if (p[0] + p[1] + p[2] < 60 && n[0] + n[1] + n[2] > 200) ++dark;
+                    break;
+                }
+            }
+        EXPECT_GT(checked, 0);
+        EXPECT_EQ(dark, 0) << "of " << checked << " transparent texels beside paint";
+    }
+}
+
+// The spark is placed 60 pixels right of and 88 above the bomb's pivot: the fuse must end there.
+TEST(CommittedArtTest, TheBombsFuseEndsWhereTheSparkSits) {
+    std::ifstream in(AssetsFolder() + "/art/catalog.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    const nlohmann::json& bomb = manifest["sprites"]["bomb"];
+    const Engine::Image board = Engine::Image::LoadPng(AssetsFolder() + "/" + manifest["textures"][bomb["texture"].get<std::string>()]["file"].get<std::string>());
+    const int x = bomb["rect"][0], y = bomb["rect"][1], w = bomb["rect"][2], h = bomb["rect"][3];
+    const int px = x + static_cast<int>(std::lround(bomb["pivot"][0].get<double>() * w));
+    const int py = y + static_cast<int>(std::lround(bomb["pivot"][1].get<double>() * h));
+    EXPECT_GT(board.At(px + 60, py + 88)[3], 128) << "no fuse at the tip";
+    EXPECT_EQ(board.At(px + 60 + 8, py + 88 + 8)[3], 0) << "the fuse runs past its tip";
+    EXPECT_GT(board.At(px, py)[3], 250) << "the pivot is not on the body";
 }
 
 TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {

@@ -29,7 +29,8 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new DeviceEn
 }  // namespace
 
 void EnsureDevice() {
-    if (Device()) return;
+    // A suite that made a device of its own is using it; textures made now belong to that one.
+    if (Device() || Engine::GraphicsDevice::Current()) return;
     // ctest runs with no display; the offscreen driver gives an EGL context on Mesa.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine::ShaderLibrary::SetRoot(ProjectAssets() + "/shaders");

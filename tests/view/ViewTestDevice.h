@@ -11,7 +11,8 @@ class Sprite;
 
 namespace Brimwell::View::Testing {
 
-// Makes the device on first use; it lives until the program's tests are over.
+// Makes the device on first use; it lives until the program's tests are over. Suites of this program
+// should call this rather than make a device of their own (only one may exist at a time).
 void EnsureDevice();
 // The folder the fixture catalog's names are relative to (it holds art/catalog.json).
 std::string FixtureAssets();

@@ -192,6 +192,10 @@ void WriteContactSheet(const std::string& assetsFolder, const std::string& pngPa
                 if (i == 1) sheet.Fill(Segment({fl, fb + s.border[1]}, {fl + s.w, fb + s.border[1]}, 1.5f), cyan);
                 if (i == 3) sheet.Fill(Segment({fl, fb + s.h - s.border[3]}, {fl + s.w, fb + s.h - s.border[3]}, 1.5f), cyan);
             }
+            if (t.caption.rfind("bomb ", 0) == 0) {
+                // Where the spark sits: the fuse must end here.
+                sheet.Fill(Ring({px + 60, py + 88}, 6.0f, 2.0f), Hex("#FFE600"));
+            }
             sheet.Fill(Segment({px - 7, py}, {px + 7, py}, 2.0f), red);
             sheet.Fill(Segment({px, py - 7}, {px, py + 7}, 2.0f), red);
         }

@@ -94,7 +94,7 @@ void Buttons(ArtSet& art) {
         {"closeButton", 110, Red, Icons::Cross},
         {"backButton", 150, Blue, Icons::ArrowRight},
         {"plusButton", 72, Green, Icons::Plus},
-        {"movesButton", 190, Cyan, WithPlus(Icons::Pour)},
+        {"movesButton", 190, Cyan, WithPlus(Icons::Stopwatch)},
     };
     for (const Round& r : rounds) art.Add(r.slot, UiTexture, RoundButton(r.size, r.colour, r.icon));
 
