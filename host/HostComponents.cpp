@@ -1,0 +1,64 @@
+#include "host/HostComponents.h"
+
+#include "engine/core/Log.h"
+#include "host/AssetText.h"
+#include "host/GameBootstrap.h"
+#include "host/GameConfigJson.h"
+#include "host/StageDatabaseJson.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace Brimwell::Runtime {
+
+void RegisterHostComponents(ComponentRegistry& registry)
+{
+    registry.Register<GameBootstrap>("GameBootstrap")
+        .Field("config", [](GameBootstrap& host, const SceneField& value) {
+            const std::string name = value.AssetName();
+            host.config = name.empty() ? nullptr : LoadConfigAsset(name);
+        })
+        .Field("stages", [](GameBootstrap& host, const SceneField& value) {
+            const std::string name = value.AssetName();
+            host.stages = name.empty() ? nullptr : LoadStageDatabase(name);
+        })
+        .Field("targetFrameRate", [](GameBootstrap& host, const SceneField& value) { host.targetFrameRate = value.Int32(); });
+}
+
+std::shared_ptr<const GameConfigAsset> LoadConfigAsset(std::string_view name)
+{
+    std::string text;
+    std::string error;
+    if (!AssetText::Read(name, text, error)) {
+        Engine::Log::Error("[Config] " + error);
+        return nullptr;
+    }
+    try {
+        std::vector<std::string> warnings;
+        auto asset = std::make_shared<const GameConfigAsset>(GameConfigJson::Read(text, warnings));
+        for (const std::string& warning : warnings) Engine::Log::Warning("[Config] " + warning);
+        return asset;
+    } catch (const std::exception& failure) {
+        Engine::Log::Error("[Config] " + std::string(name) + ": " + failure.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const StageDatabase> LoadStageDatabase(std::string_view name)
+{
+    std::string text;
+    std::string error;
+    if (!AssetText::Read(name, text, error)) {
+        Engine::Log::Error("[Stages] " + error);
+        return nullptr;
+    }
+    auto database = std::make_shared<StageDatabase>();
+    if (!StageDatabaseJson::TryRead(text, *database, error)) {
+        Engine::Log::Error("[Stages] " + std::string(name) + ": " + error);
+        return nullptr;
+    }
+    return database;
+}
+
+}  // namespace Brimwell::Runtime
