@@ -1,5 +1,7 @@
 #include "core/Text.h"
 
+#include "core/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -135,6 +137,60 @@ std::string FormatList(std::string_view pattern, std::initializer_list<FormatArg
             }
         }
         out += c;
+    }
+    return out;
+}
+
+std::string EscapeControls(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    const auto escapeByte = [&](unsigned char b) {
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 0xF];
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = Utf8::SequenceLength(text, at);
+        if (length == 0) {
+            escapeByte(lead);
+            ++at;
+            continue;
+        }
+        if (length == 1) {
+            if (lead == '\n') {
+                out += "\\n";
+            } else if (lead == '\r') {
+                out += "\\r";
+            } else if (lead == '\t') {
+                out += "\\t";
+            } else if (lead < 0x20 || lead == 0x7F) {
+                escapeByte(lead);
+            } else {
+                out += static_cast<char>(lead);
+            }
+            ++at;
+            continue;
+        }
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        const bool c1 = lead == 0xC2 && second < 0xA0;
+        const bool separator = lead == 0xE2 && second == 0x80 &&
+                               (static_cast<unsigned char>(text[at + 2]) == 0xA8 ||
+                                static_cast<unsigned char>(text[at + 2]) == 0xA9);
+        if (c1 || separator) {
+            // C2 80..C2 9F encode U+0080..U+009F; E2 80 A8 / A9 encode U+2028 / U+2029.
+            const unsigned value = c1 ? second : 0x2028u + (static_cast<unsigned char>(text[at + 2]) - 0xA8u);
+            out += "\\u";
+            out += hex[(value >> 12) & 0xF];
+            out += hex[(value >> 8) & 0xF];
+            out += hex[(value >> 4) & 0xF];
+            out += hex[value & 0xF];
+        } else {
+            out.append(text.substr(at, length));
+        }
+        at += length;
     }
     return out;
 }

@@ -34,6 +34,12 @@ constexpr bool IsAsciiWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <=
 std::string_view TrimAscii(std::string_view text);
 bool IsNullOrWhiteSpace(std::string_view text);
 
+// Text from outside (a file, a saved record) made safe to quote in an error or log line: control
+// characters (C0, DEL, C1, and the line and paragraph separators) become "\n", "\r", "\t" or "\xHH" /
+// "\uHHHH", and each byte that does not start well-formed UTF-8 becomes "\xHH", so a NUL, an escape
+// or a line break can neither cut the line nor forge another. Everything else stays as it is.
+std::string EscapeControls(std::string_view text);
+
 // One argument of the composite formatter, already turned into text.
 class FormatArg {
 public:

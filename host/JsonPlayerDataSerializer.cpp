@@ -1,6 +1,7 @@
 #include "host/JsonPlayerDataSerializer.h"
 
 #include "core/Errors.h"
+#include "core/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -444,7 +445,7 @@ std::optional<PlayerData> JsonPlayerDataSerializer::Deserialize(std::string_view
     try {
         root = Json::parse(prepared.begin(), prepared.end());
     } catch (const Json::exception& e) {
-        throw FormatError(std::string("The save payload is not valid JSON: ") + e.what());
+        throw FormatError("The save payload is not valid JSON: " + Text::EscapeControls(e.what()));
     }
     if (!root.is_object()) {
         throw FormatError("The save payload is not a JSON object.");

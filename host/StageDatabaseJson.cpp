@@ -2,9 +2,12 @@
 
 #include "core/Errors.h"
 #include "core/Text.h"
+#include "puzzle/LayoutCodec.h"
+#include "puzzle/PuzzleLayout.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -17,7 +20,10 @@ namespace Brimwell::Runtime {
 
 namespace {
 
+// Written in field order; read into a map, since a damaged file may hold a great many unknown keys
+// and the ordered type finds each key by a linear search.
 using Ordered = nlohmann::ordered_json;
+using Json = nlohmann::json;
 using Puzzle::DifficultyTier;
 using Puzzle::StageDefinition;
 using Puzzle::StageMetrics;
@@ -105,12 +111,12 @@ Ordered ToJson(const StageDefinition& s)
 // path in every error.
 class FieldReader {
 public:
-    FieldReader(const Ordered& object, std::string where, std::string prefix = {})
+    FieldReader(const Json& object, std::string where, std::string prefix = {})
         : object_(object), where_(std::move(where)), prefix_(std::move(prefix))
     {
     }
 
-    const Ordered* Find(const char* key) const
+    const Json* Find(const char* key) const
     {
         const auto it = object_.find(key);
         return it == object_.end() ? nullptr : &*it;
@@ -128,7 +134,7 @@ public:
     void Int(const char* key, std::int32_t& target, std::int64_t low = std::numeric_limits<std::int32_t>::min(),
              std::int64_t high = std::numeric_limits<std::int32_t>::max()) const
     {
-        const Ordered* value = Find(key);
+        const Json* value = Find(key);
         if (value == nullptr) {
             return;
         }
@@ -152,7 +158,7 @@ public:
 
     void Float(const char* key, float& target) const
     {
-        const Ordered* value = Find(key);
+        const Json* value = Find(key);
         if (value == nullptr) {
             return;
         }
@@ -168,7 +174,7 @@ public:
 
     void Bool(const char* key, bool& target) const
     {
-        const Ordered* value = Find(key);
+        const Json* value = Find(key);
         if (value == nullptr) {
             return;
         }
@@ -180,7 +186,7 @@ public:
 
     void String(const char* key, std::string& target) const
     {
-        const Ordered* value = Find(key);
+        const Json* value = Find(key);
         if (value == nullptr) {
             return;
         }
@@ -194,7 +200,7 @@ public:
     template <typename Record, typename ReadFn>
     void Nested(const char* key, std::optional<Record>& target, ReadFn read) const
     {
-        const Ordered* value = Find(key);
+        const Json* value = Find(key);
         if (value == nullptr) {
             return;
         }
@@ -221,7 +227,7 @@ private:
         return "is outside " + std::to_string(low) + ".." + std::to_string(high) + ".";
     }
 
-    const Ordered& object_;
+    const Json& object_;
     std::string where_;
     std::string prefix_;
 };
@@ -258,7 +264,17 @@ void ReadMetrics(const FieldReader& r, StageMetrics& m)
 
 constexpr std::int32_t AllRuleFlags = 511;
 
-std::shared_ptr<const StageDefinition> ReadStage(const Ordered& value, std::size_t index)
+// Containers in a layout text as the layout codec splits it: the trimmed text cut at each separator.
+std::int64_t LayoutContainers(std::string_view layout)
+{
+    if (Text::IsNullOrWhiteSpace(layout)) {
+        return 0;
+    }
+    const std::string_view body = Text::TrimAscii(layout);
+    return 1 + static_cast<std::int64_t>(std::count(body.begin(), body.end(), Puzzle::LayoutCodec::ContainerSeparator));
+}
+
+std::shared_ptr<const StageDefinition> ReadStage(const Json& value, std::size_t index)
 {
     std::string where = "stages[" + std::to_string(index) + "]";
     if (!value.is_object()) {
@@ -282,6 +298,16 @@ std::shared_ptr<const StageDefinition> ReadStage(const Ordered& value, std::size
     r.Int("colorCount", stage->colorCount);
     r.Int("containerCount", stage->containerCount);
     r.String("layout", stage->layout);
+    // The rules and the board are sized by this count, so a damaged one must not reach them. Only a
+    // record without a board (no layout, no count) may have none.
+    const std::int64_t inLayout = LayoutContainers(stage->layout);
+    if (stage->containerCount < 0 || stage->containerCount > Puzzle::PuzzleLayout::MaxContainers) {
+        r.Fail("containerCount", Text::Format("is outside 1..{0}.", Puzzle::PuzzleLayout::MaxContainers));
+    }
+    if (inLayout != stage->containerCount) {
+        r.Fail("containerCount",
+               Text::Format("is {0} but the layout has {1} containers.", stage->containerCount, inLayout));
+    }
     r.Int("minimumMoves", stage->minimumMoves);
     r.Bool("minimumMovesProven", stage->minimumMovesProven);
     r.String("solution", stage->solution);
@@ -292,6 +318,14 @@ std::shared_ptr<const StageDefinition> ReadStage(const Ordered& value, std::size
     r.Int("specialRules", flags, 0, AllRuleFlags);
     stage->specialRules = static_cast<StageRuleFlags>(flags);
     r.Nested("modifiers", stage->modifiers, ReadModifiers);
+    if (stage->modifiers) {
+        // Checked here, where the error can name the stage, rather than when the stage first starts.
+        std::shared_ptr<const Puzzle::StageRules> rules;
+        std::string problem;
+        if (!Puzzle::StageRules::TryParse(&*stage->modifiers, stage->containerCount, rules, problem)) {
+            r.Fail("modifiers", "do not read: " + Text::EscapeControls(problem));
+        }
+    }
     r.String("canonicalHash", stage->canonicalHash);
     r.String("generatorProfile", stage->generatorProfile);
     r.Int("generatorSeed", stage->generatorSeed);
@@ -299,7 +333,62 @@ std::shared_ptr<const StageDefinition> ReadStage(const Ordered& value, std::size
     return stage;
 }
 
-StageDatabase ReadDatabase(const Ordered& root)
+struct TooDeep {};
+
+// Follows the parse so that an error inside the stage list can name the stage it is in, and stops a
+// nesting deeper than any stage record needs before it is built.
+class ParseTracker {
+public:
+    void See(int depth, nlohmann::json::parse_event_t event, const Json& parsed)
+    {
+        using Event = nlohmann::json::parse_event_t;
+        const bool opens = event == Event::object_start || event == Event::array_start;
+        if (opens && depth >= StageDatabaseJson::MaxDepth) {
+            throw TooDeep{};
+        }
+        if (depth == 1) {
+            if (event == Event::key) {
+                stagesKey_ = parsed.is_string() && parsed.get_ref<const std::string&>() == "stages";
+            } else if (event == Event::array_start && stagesKey_) {
+                inStages_ = true;
+            } else if (event == Event::array_end || event == Event::object_end) {
+                inStages_ = false;
+            }
+        } else if (depth == 2 && inStages_ && (opens || event == Event::value)) {
+            stage_ = stage_ ? *stage_ + 1 : 0;
+            id_.reset();
+            idKey_ = false;
+        } else if (depth == 3 && inStages_) {
+            if (event == Event::key) {
+                idKey_ = parsed.is_string() && parsed.get_ref<const std::string&>() == "id";
+            } else if (event == Event::value && idKey_ && parsed.is_number_integer()) {
+                id_ = parsed.get<std::int64_t>();
+            }
+        }
+    }
+
+    // «stages[4] (id 5): » while inside the stage list, otherwise empty.
+    std::string Where() const
+    {
+        if (!inStages_ || !stage_) {
+            return {};
+        }
+        std::string where = "stages[" + std::to_string(*stage_) + "]";
+        if (id_) {
+            where += " (id " + std::to_string(*id_) + ")";
+        }
+        return where + ": ";
+    }
+
+private:
+    bool stagesKey_ = false;
+    bool inStages_ = false;
+    bool idKey_ = false;
+    std::optional<std::size_t> stage_;
+    std::optional<std::int64_t> id_;
+};
+
+StageDatabase ReadDatabase(const Json& root)
 {
     if (!root.is_object()) {
         throw FormatError("Stage database: the top level must be an object.");
@@ -314,7 +403,7 @@ StageDatabase ReadDatabase(const Ordered& root)
     r.Int("planSeed", planSeed);
     r.String("validationSummary", validationSummary);
     std::vector<StageDatabase::StagePointer> stages;
-    if (const Ordered* list = r.Find("stages")) {
+    if (const Json* list = r.Find("stages")) {
         if (!list->is_array()) {
             r.Fail("stages", "must be a list.");
         }
@@ -346,11 +435,20 @@ std::string StageDatabaseJson::Write(const StageDatabase& database)
 
 StageDatabase StageDatabaseJson::Read(std::string_view text)
 {
-    Ordered root;
+    ParseTracker tracker;
+    Json root;
     try {
-        root = Ordered::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw FormatError(std::string("Stage database is not valid JSON: ") + e.what());
+        root = Json::parse(text.begin(), text.end(),
+                           [&tracker](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+                               tracker.See(depth, event, parsed);
+                               return true;
+                           });
+    } catch (const TooDeep&) {
+        throw FormatError("Stage database: " + tracker.Where() + "the text is nested deeper than " +
+                          std::to_string(MaxDepth) + " levels.");
+    } catch (const nlohmann::json::exception& e) {
+        // The whole family: a number too large for a double is out_of_range, not parse_error.
+        throw FormatError("Stage database is not valid JSON: " + tracker.Where() + Text::EscapeControls(e.what()));
     }
     return ReadDatabase(root);
 }

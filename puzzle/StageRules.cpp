@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <limits>
+#include <unordered_set>
 
 #include "core/Errors.h"
 #include "core/Text.h"
@@ -142,6 +143,9 @@ StageRuleFlags StageRules::Flags() const noexcept {
 StageRules::ContainerValues StageRules::ParsePairs(std::string_view text, std::string_view what) {
     ContainerValues pairs;
     if (text.empty()) return pairs;
+    // A damaged record may list a great many pairs; finding repeats by scanning the earlier ones would
+    // make reading it quadratic.
+    std::unordered_set<int> seen;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
@@ -153,10 +157,9 @@ StageRules::ContainerValues StageRules::ParsePairs(std::string_view text, std::s
         int value = 0;
         if (colon == std::string_view::npos || piece.find(':', colon + 1) != std::string_view::npos ||
             !ReadDecimal(piece.substr(0, colon), container) || !ReadDecimal(piece.substr(colon + 1), value)) {
-            throw FormatError(Text::Format("{0}: '{1}' is not container:value.", what, piece));
+            throw FormatError(Text::Format("{0}: '{1}' is not container:value.", what, Text::EscapeControls(piece)));
         }
-        const bool listed = std::any_of(pairs.begin(), pairs.end(), [container](const auto& p) { return p.first == container; });
-        if (listed) throw FormatError(Text::Format("{0}: container {1} is listed twice.", what, container));
+        if (!seen.insert(container).second) throw FormatError(Text::Format("{0}: container {1} is listed twice.", what, container));
         pairs.emplace_back(container, value);
         if (comma == std::string_view::npos) break;
         start = comma + 1;

@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include "engine/app/SdlAssetReader.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -103,6 +105,8 @@ bool App::Open() {
         return false;
     }
     sdlStarted_ = true;
+    // Assets are read through SDL's streams from here on, so a phone reads them inside the package.
+    SdlAssetReader::InstallAtCurrentRoot();
 
     if (display_) {
         if (!display_->Open(options_.display)) {

@@ -1,12 +1,14 @@
 #include "engine/render/Image.h"
 
 #include "core/Errors.h"
+#include "engine/assets/AssetReader.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Brimwell::Engine {
@@ -60,17 +62,29 @@ void Image::Set(int x, int y, std::array<std::uint8_t, 4> rgba) {
 }
 
 Image Image::LoadPng(const std::string& path) {
+    const std::string bytes = FileAssetReader::ReadWholeFile(path, "The picture '" + path + "'", IAssetReader::MaxBytes);
+    return Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
+}
+
+Image Image::LoadAsset(const std::string& name) {
+    const std::vector<std::uint8_t> bytes = Assets::ReadBytes(name);
+    return Decode(bytes.data(), bytes.size(), name);
+}
+
+Image Image::Decode(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
     int w = 0;
     int h = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::runtime_error("Cannot read the picture '" + name + "': it is too large.");
+    stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (data == nullptr) {
-        throw std::runtime_error("Cannot read the picture '" + path + "': " + stbi_failure_reason());
+        throw std::runtime_error("Cannot read the picture '" + name + "': " + stbi_failure_reason());
     }
-    std::vector<std::uint8_t> bytes(data, data + static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(data);
-    FlipRows(bytes, w, h);
-    return Image(w, h, std::move(bytes));
+    FlipRows(rgba, w, h);
+    return Image(w, h, std::move(rgba));
 }
 
 void Image::SavePng(const std::string& path) const {

@@ -31,6 +31,11 @@ public:
     // Reads a PNG (or any format stb reads), turning its top-down rows so that the top of the picture
     // ends at the last row. Throws std::runtime_error naming the file when it cannot be read.
     static Image LoadPng(const std::string& path);
+    // The same for an asset ("art/Bottle.png") read through the asset door; throws AssetError or
+    // std::runtime_error.
+    static Image LoadAsset(const std::string& name);
+    // Decodes PNG (or any format stb reads) bytes; `name` goes into the error message.
+    static Image Decode(const std::uint8_t* bytes, std::size_t size, const std::string& name);
     // Writes a PNG with the top row first, as viewers expect. Throws std::runtime_error on failure.
     void SavePng(const std::string& path) const;
 

@@ -1,6 +1,7 @@
 #include "engine/render/Shader.h"
 
 #include "core/Errors.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/PropertySheet.h"
@@ -8,7 +9,6 @@
 #include "engine/render/ShaderPass.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -175,12 +175,20 @@ std::unique_ptr<ShaderPass> Link(const std::string& label, const std::string& co
     return pass;
 }
 
-std::string ReadFile(const std::string& path, bool& found) {
-    std::ifstream in(path, std::ios::binary);
-    found = static_cast<bool>(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// Shaders come through the asset door: "shaders/<name>.glsl" under the assets root, or "<name>.glsl"
+// under a shader folder set on its own (SetRoot or $BRIMWELL_SHADERS).
+std::shared_ptr<const IAssetReader> ShaderReader(std::string& prefix) {
+    const Library& library = TheLibrary();
+    if (library.rootSet) {
+        prefix.clear();
+        return Assets::Shared()->WithRoot(library.root);
+    }
+    if (const char* env = std::getenv("BRIMWELL_SHADERS"); env != nullptr && *env != '\0') {
+        prefix.clear();
+        return Assets::Shared()->WithRoot(env);
+    }
+    prefix = "shaders/";
+    return Assets::Shared();
 }
 
 }  // namespace
@@ -218,13 +226,14 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
         Log::Error("[Render] Shader '" + name + "' asked for with no graphics device");
         return nullptr;
     } else {
-        bool found = false;
-        const std::string text = ReadFile(path, found);
-        if (!found) {
+        std::string prefix;
+        const std::shared_ptr<const IAssetReader> reader = ShaderReader(prefix);
+        const std::string asset = prefix + name + ".glsl";
+        if (!reader->Exists(asset)) {
             Log::Error("[Render] Shader not found: '" + name + "' (" + path + ")");
         } else {
             try {
-                shader = FromSource(name, text);
+                shader = FromSource(name, reader->ReadText(asset));
             } catch (const std::exception& e) {
                 Log::Error(std::string("[Render] ") + e.what());
             }
@@ -256,7 +265,8 @@ std::string ShaderLibrary::Root() {
     const Library& library = TheLibrary();
     if (library.rootSet) return library.root;
     if (const char* env = std::getenv("BRIMWELL_SHADERS"); env != nullptr && *env != '\0') return env;
-    return "assets/shaders";
+    const std::string& assets = Assets::Root();
+    return assets.empty() ? "shaders" : assets + "/shaders";
 }
 
 std::string ShaderLibrary::PathFor(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // A GPU program with numbered passes, read from a GLSL ES 3.00 file. Shaders are found by name:
-// "Brimwell/Backdrop" is the file <root>/Brimwell/Backdrop.glsl under the shader folder.
+// "Brimwell/Backdrop" is the asset "shaders/Brimwell/Backdrop.glsl", read through the asset door
+// (engine/assets), or <folder>/Brimwell/Backdrop.glsl when a shader folder of its own is set.
 //
 // File form: lines before the first "#pass" are shared by every stage of every pass. Each
 // "#pass N" (numbered 0, 1, ... in order) holds an optional "#blend" line, then "#vertex" and
@@ -51,7 +52,8 @@ private:
 // Where shader files are looked for, and the cache of loaded shaders.
 class ShaderLibrary {
 public:
-    // The folder holding the shader files; defaults to $BRIMWELL_SHADERS, else "assets/shaders".
+    // A folder holding the shader files, apart from the assets root; $BRIMWELL_SHADERS sets one too.
+    // Unset, shaders are the "shaders/" folder of the asset door, and Root() tells <assets root>/shaders.
     static void SetRoot(const std::string& folder);
     static std::string Root();
     // The file a name maps to, or empty when the name is not a plain relative path (no "..", no

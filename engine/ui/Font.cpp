@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "core/Utf8.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -42,11 +41,11 @@ struct Font::Face {
 };
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("The font file " + path + " cannot be read.");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(std::move(bytes), path);
+    const std::string text = FileAssetReader::ReadWholeFile(path, "The font file " + path, IAssetReader::MaxBytes);
+    return FromMemory(std::vector<std::uint8_t>(text.begin(), text.end()), path);
 }
+
+std::shared_ptr<Font> Font::LoadAsset(const std::string& name) { return FromMemory(Assets::ReadBytes(name), name); }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::string name) {
     std::shared_ptr<Font> font(new Font());
@@ -213,7 +212,8 @@ void FontLibrary::SetRoot(const std::string& folder) {
 std::string FontLibrary::Root() {
     if (!Fonts().root.empty()) return Fonts().root;
     if (const char* env = std::getenv("BRIMWELL_FONTS"); env != nullptr && *env != '\0') return env;
-    return "assets/fonts";
+    const std::string& assets = Assets::Root();
+    return assets.empty() ? "fonts" : assets + "/fonts";
 }
 
 std::shared_ptr<Font> FontLibrary::Find(const std::string& name) {
@@ -224,7 +224,15 @@ std::shared_ptr<Font> FontLibrary::Find(const std::string& name) {
         return nullptr;
     }
     try {
-        auto font = Font::Load(Root() + "/" + name + ".ttf");
+        // Through the asset door: "fonts/<name>.ttf", or <name>.ttf in a font folder set on its own.
+        std::shared_ptr<Font> font;
+        const char* env = std::getenv("BRIMWELL_FONTS");
+        if (!state.root.empty() || (env != nullptr && *env != '\0')) {
+            const std::string file = name + ".ttf";
+            font = Font::FromMemory(Assets::Shared()->WithRoot(Root())->ReadBytes(file), file);
+        } else {
+            font = Font::LoadAsset("fonts/" + name + ".ttf");
+        }
         state.loaded.emplace(name, font);
         return font;
     } catch (const std::exception& e) {

@@ -31,6 +31,9 @@ class Font {
 public:
     // Reads a font file; throws std::runtime_error naming the file when FreeType cannot read it.
     static std::shared_ptr<Font> Load(const std::string& path);
+    // Reads a font asset ("fonts/Vazirmatn-Regular.ttf") through the asset door; throws AssetError or
+    // std::runtime_error.
+    static std::shared_ptr<Font> LoadAsset(const std::string& name);
     static std::shared_ptr<Font> FromMemory(std::vector<std::uint8_t> bytes, std::string name);
     ~Font();
     Font(const Font&) = delete;
@@ -90,11 +93,12 @@ private:
     unsigned generation_ = 1;
 };
 
-// Fonts by file name under the font folder, loaded once: Find("DejaVuSans-Bold") reads
-// <root>/DejaVuSans-Bold.ttf.
+// Fonts by file name under the font folder, loaded once: Find("Vazirmatn-Bold") reads the asset
+// fonts/Vazirmatn-Bold.ttf.
 class FontLibrary {
 public:
-    // The folder holding the fonts; defaults to $BRIMWELL_FONTS, else "assets/fonts".
+    // A folder holding the fonts apart from the assets root ($BRIMWELL_FONTS sets one too). Unset,
+    // fonts are the "fonts/" folder of the asset door, and Root() tells <assets root>/fonts.
     static void SetRoot(const std::string& folder);
     static std::string Root();
     // Null (with the reason in the error log) when there is no such font or the name is not a plain

@@ -1,6 +1,7 @@
 #include "game/save/FileSaveService.h"
 
 #include "core/Errors.h"
+#include "core/Text.h"
 #include "game/save/Crc32.h"
 
 #include <stdexcept>
@@ -90,76 +91,174 @@ std::string FileSaveService::Frame(std::string_view payload)
     return text;
 }
 
-std::optional<PlayerData> FileSaveService::TryRead(const std::string& file)
+FileSaveService::ReadResult FileSaveService::TryRead(const std::string& file)
 {
+    ReadResult result;
     std::string text;
     FileResult read = files_->ReadAll(file, MaxFileBytes, text);
     if (read.error == FileError::Failed) {
-        // A passing error (a busy card, a full descriptor table) must not make a good file "damaged":
-        // that would start a recovery that replaces it with older data.
+        // A passing error (a busy card, a full descriptor table) often clears at once.
         text.clear();
         read = files_->ReadAll(file, MaxFileBytes, text);
     }
-    if (!read.Ok()) {
-        Write("Could not read " + FileName(file) + ": " + read.message);
-        return std::nullopt;
+    if (read.error == FileError::NotFound) {
+        result.outcome = ReadOutcome::Missing;
+        return result;
     }
+    if (read.error == FileError::TooLarge) {
+        Write("Could not read " + FileName(file) + ": " + read.message);
+        result.outcome = ReadOutcome::Damaged;
+        return result;
+    }
+    if (!read.Ok()) {
+        result.outcome = ReadOutcome::Unreadable;
+        result.error = read.message;
+        return result;
+    }
+    result.outcome = ReadOutcome::Damaged;
     std::string_view content(text);
     if (content.starts_with(ByteOrderMark)) {
         content.remove_prefix(ByteOrderMark.size());
     }
     const auto lineFeed = content.find('\n');
     if (lineFeed == std::string_view::npos) {
-        return std::nullopt;
+        return result;
     }
     const std::string_view payload = content.substr(lineFeed + 1);
     const auto parts = SplitAtSpaces(content.substr(0, lineFeed));
     if (parts.size() != 2 || parts[0] != Header || parts[1] != Crc32::ToHex(Crc32::Compute(payload))) {
-        return std::nullopt;
+        return result;
     }
     try {
-        return serializer_->Deserialize(payload);
+        result.record = serializer_->Deserialize(payload);
     } catch (const std::exception& e) {
-        Write("Could not read " + FileName(file) + ": " + e.what());
-        return std::nullopt;
+        Write("Could not read " + FileName(file) + ": " + Text::EscapeControls(e.what()));
+        return result;
     }
+    if (result.record) {
+        result.outcome = ReadOutcome::Good;
+    }
+    return result;
 }
 
-void FileSaveService::Quarantine()
+std::optional<PlayerData> FileSaveService::ReadFailure(SaveLoadStatus& status, const std::string& file,
+                                                       const std::string& error)
 {
-    const FileResult copied = files_->Copy(path_, CorruptPath(), false);
-    if (copied.Ok()) {
-        Write("Save file was damaged; kept a copy at " + FileName(CorruptPath()) + ".");
-    } else {
-        Write("Could not keep damaged save: " + copied.message);
+    if (!readFailureLogged_) {
+        Write("Could not read " + FileName(file) + ": " + Text::EscapeControls(error));
+        Write("The save files are left as they are until they can be read.");
+        readFailureLogged_ = true;
     }
+    readFailed_ = true;
+    status = SaveLoadStatus::ReadFailed;
+    return std::nullopt;
+}
+
+bool FileSaveService::KeepAside(const std::string& file)
+{
+    const std::string copy = file + ".corrupt";
+    const std::string folder = Folder(path_);
+    FileResult kept = files_->Copy(file, copy, true);
+    if (kept.Ok()) {
+        // The copy's name must reach storage too, or a power cut could leave a flushed file unnamed.
+        kept = files_->SyncDirectory(folder.empty() ? std::string(".") : folder);
+    }
+    const bool main = file == path_;
+    if (!kept.Ok()) {
+        Write((main ? std::string("Could not keep damaged save: ") : "Could not keep damaged " + FileName(file) + ": ") +
+              Text::EscapeControls(kept.message));
+        return false;
+    }
+    Write((main ? std::string("Save file") : "Save file " + FileName(file)) + " was damaged; kept a copy at " +
+          FileName(copy) + ".");
+    return true;
+}
+
+bool FileSaveService::QuarantineMain()
+{
+    if (quarantinePending_) {
+        quarantinePending_ = !KeepAside(path_);
+    }
+    return !quarantinePending_;
+}
+
+void FileSaveService::PromoteTemp()
+{
+    if (!QuarantineMain()) {
+        promotePending_ = true;
+        return;
+    }
+    const std::string folder = Folder(path_);
+    Check(files_->Rename(TempPath(), path_));
+    // The main file is good again from here on; a power cut before the folder is flushed only brings
+    // back the damaged file beside the same ".tmp".
+    mainDamaged_ = false;
+    promotePending_ = false;
+    Check(files_->SyncDirectory(folder.empty() ? std::string(".") : folder));
 }
 
 std::optional<PlayerData> FileSaveService::Load(SaveLoadStatus& status)
 {
+    mainDamaged_ = false;
+    quarantinePending_ = false;
+    promotePending_ = false;
     bool anyFileFound = false;
     if (files_->Exists(path_)) {
-        anyFileFound = true;
-        if (auto record = TryRead(path_)) {
-            mainDamaged_ = false;
-            status = SaveLoadStatus::Loaded;
-            return record;
+        ReadResult main = TryRead(path_);
+        if (main.outcome == ReadOutcome::Unreadable) {
+            return ReadFailure(status, path_, main.error);
         }
-        Quarantine();
-        mainDamaged_ = true;
+        if (main.outcome == ReadOutcome::Good) {
+            readFailed_ = false;
+            readFailureLogged_ = false;
+            saveRefusalLogged_ = false;
+            status = SaveLoadStatus::Loaded;
+            return std::move(main.record);
+        }
+        if (main.outcome == ReadOutcome::Damaged) {
+            anyFileFound = true;
+            mainDamaged_ = true;
+            quarantinePending_ = true;
+            QuarantineMain();
+        }
     }
     for (const std::string& file : {TempPath(), BackupPath()}) {
         if (!files_->Exists(file)) {
             continue;
         }
-        anyFileFound = true;
-        if (auto record = TryRead(file)) {
-            status = SaveLoadStatus::RecoveredFromBackup;
-            Write("Save recovered from " + FileName(file) + ".");
-            Save(*record);
-            return record;
+        ReadResult side = TryRead(file);
+        if (side.outcome == ReadOutcome::Unreadable) {
+            // It may hold the newest record: recovering from an older file now would write over it.
+            return ReadFailure(status, file, side.error);
         }
+        if (side.outcome == ReadOutcome::Missing) {
+            continue;
+        }
+        anyFileFound = true;
+        if (side.outcome == ReadOutcome::Damaged) {
+            KeepAside(file);
+            continue;
+        }
+        readFailed_ = false;
+        readFailureLogged_ = false;
+        saveRefusalLogged_ = false;
+        status = SaveLoadStatus::RecoveredFromBackup;
+        Write("Save recovered from " + FileName(file) + ".");
+        if (file == TempPath()) {
+            try {
+                PromoteTemp();
+            } catch (const std::exception& e) {
+                promotePending_ = true;
+                Write(std::string("Could not restore the main file: ") + e.what());
+            }
+        } else {
+            Save(*side.record);
+        }
+        return std::move(side.record);
     }
+    readFailed_ = false;
+    readFailureLogged_ = false;
+    saveRefusalLogged_ = false;
     // Damaged side files next to a missing main file are a loss the host should hear about too.
     status = anyFileFound ? SaveLoadStatus::ResetAfterCorruption : SaveLoadStatus::NewPlayer;
     return std::nullopt;
@@ -183,10 +282,23 @@ void FileSaveService::ReplaceKeepingBackup()
 
 bool FileSaveService::Save(const PlayerData& data)
 {
+    if (readFailed_) {
+        if (!saveRefusalLogged_) {
+            Write("Save skipped: the save files could not be read, so they are kept as they are.");
+            saveRefusalLogged_ = true;
+        }
+        return false;
+    }
     try {
         const std::string folder = Folder(path_);
         if (!folder.empty()) {
             Check(files_->CreateDirectories(folder));
+        }
+        if (mainDamaged_ && !QuarantineMain()) {
+            throw FileStepError("the damaged save file could not be kept aside");
+        }
+        if (promotePending_) {
+            PromoteTemp();
         }
         const std::string text = Frame(serializer_->Serialize(data));
         // Flushed before it takes the main file's name: a rename can reach storage before the data

@@ -19,6 +19,18 @@ PlayerDataStore::PlayerDataStore(std::shared_ptr<ISaveService> saveService,
     }
 }
 
+PlayerData PlayerDataStore::Prepare(std::optional<PlayerData> loaded, const Core::IClock& clock,
+                                    std::int64_t startingCoins)
+{
+    if (!loaded) {
+        loaded.emplace();
+        loaded->coins = std::max<std::int64_t>(0, startingCoins);
+        loaded->createdUtcTicks = clock.UtcNow().Ticks();
+    }
+    PlayerDataMigrator::Upgrade(*loaded);
+    return std::move(*loaded);
+}
+
 std::unique_ptr<PlayerDataStore> PlayerDataStore::Load(std::shared_ptr<ISaveService> saveService,
                                                        std::shared_ptr<const Core::IClock> clock,
                                                        std::int64_t startingCoins)
@@ -32,21 +44,49 @@ std::unique_ptr<PlayerDataStore> PlayerDataStore::Load(std::shared_ptr<ISaveServ
     SaveLoadStatus status = SaveLoadStatus::NewPlayer;
     std::optional<PlayerData> loaded = saveService->Load(status);
     const bool isNew = !loaded.has_value();
-    if (isNew) {
-        loaded.emplace();
-        loaded->coins = std::max<std::int64_t>(0, startingCoins);
-        loaded->createdUtcTicks = clock->UtcNow().Ticks();
-    }
-    PlayerDataMigrator::Upgrade(*loaded);
-    auto store = std::make_unique<PlayerDataStore>(std::move(saveService), std::move(clock), std::move(*loaded), status);
-    if (isNew) {
+    PlayerData data = Prepare(std::move(loaded), *clock, startingCoins);
+    auto store = std::make_unique<PlayerDataStore>(std::move(saveService), std::move(clock), std::move(data), status);
+    store->startingCoins_ = startingCoins;
+    // An unreadable save is not an empty one: the fresh record must not be written over it.
+    if (isNew && status != SaveLoadStatus::ReadFailed) {
         store->SaveNow();
     }
     return store;
 }
 
+bool PlayerDataStore::RetryLoad()
+{
+    if (!LoadFailed()) {
+        return true;
+    }
+    SaveLoadStatus status = SaveLoadStatus::ReadFailed;
+    std::optional<PlayerData> loaded = saveService_->Load(status);
+    if (status == SaveLoadStatus::ReadFailed) {
+        return false;
+    }
+    const bool isNew = !loaded.has_value();
+    if (isNew) {
+        // Nothing stored after all (the files went away): the fresh record is the player's own and
+        // keeps what was played on it.
+        status_ = status;
+        dirty_ = true;
+        return true;
+    }
+    data_ = Prepare(std::move(loaded), *clock_, startingCoins_);
+    status_ = status;
+    dirty_ = false;
+    Reloaded.Raise();
+    return true;
+}
+
 bool PlayerDataStore::SaveNow()
 {
+    if (LoadFailed()) {
+        RetryLoad();
+        if (LoadFailed() || !dirty_) {
+            return false;
+        }
+    }
     data_.lastSavedUtcTicks = clock_->UtcNow().Ticks();
     if (!saveService_->Save(data_)) {
         return false;

@@ -104,3 +104,25 @@ TEST(Cancellation, TokenSeesTheSource) {
     EXPECT_TRUE(token.IsCancellationRequested());
     EXPECT_FALSE(CancellationToken::None().IsCancellationRequested());
 }
+
+TEST(TextEscapeControls, ControlCharactersCannotCutOrForgeALine) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain 0011,1100", "plain 0011,1100"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"line\nforged [Save] ok", "line\\nforged [Save] ok"},
+        {"\r\t\x1B[31m\x7F", "\\r\\t\\x1B[31m\\x7F"},
+        {"\xC2\x85next", "\\u0085next"},               // NEL, a C1 control
+        {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "a\\u2028b\\u2029"},  // line and paragraph separators
+        {"\xFF\xC4", "\\xFF\\xC4"},                    // malformed bytes stay visible, the text valid UTF-8
+        {"\xDB\xB1 \xC3\xA9 \xF0\x9F\x8D\xB7", "\xDB\xB1 \xC3\xA9 \xF0\x9F\x8D\xB7"},
+        {"back\\slash", "back\\slash"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text::EscapeControls(c.text), c.expected) << c.expected;
+        EXPECT_EQ(Text::EscapeControls(Text::EscapeControls(c.text)), c.expected) << "escaping twice changes nothing";
+    }
+}

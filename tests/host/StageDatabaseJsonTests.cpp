@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -176,6 +177,75 @@ TEST(StageDatabaseJson, MalformedContentNamesTheStageAndTheField)
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.text << "\n  gave: " << error;
         EXPECT_EQ(database.PlanName(), "kept") << "a failed read must leave the target alone";
         EXPECT_THROW(StageDatabaseJson::Read(c.text), FormatError) << c.text;
+    }
+}
+
+// Texts a damaged or hostile file can hold. Each is refused with an error that names the stage, or read;
+// none may end the program, exhaust the stack or take more than a moment (this runs under the
+// sanitizers in CI too).
+TEST(StageDatabaseJson, HostileTextIsRefusedNamingTheStageOrRead)
+{
+    const std::string good = R"({"id": 1, "capacity": 2, "containerCount": 3, "layout": "01,10,"})";
+    const auto database = [&](const std::string& stage) { return R"({"stages": [)" + good + ", " + stage + "]}"; };
+    std::string deep = R"({"id": 7, "theme": )";
+    deep.append(1'000'000, '[');
+    deep.append(1'000'000, ']');
+    deep += "}";
+    std::string manyKeys = R"({"id": 4)";
+    for (int key = 0; key < 80'000; ++key) {
+        manyKeys += ", \"unknown" + std::to_string(key) + "\": " + std::to_string(key);
+    }
+    manyKeys += "}";
+    std::string pairs;
+    for (int container = 0; container < 100'000; ++container) {
+        pairs += (container ? "," : "") + std::to_string(container) + ":1";
+    }
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error; // empty: the text reads
+    };
+    const Case cases[] = {
+        {"a number too large for a double", database(R"({"id": 2, "difficultyScore": 1e400})"),
+         "Stage database is not valid JSON: stages[1] (id 2): [json.exception.out_of_range.406] number overflow "
+         "parsing '1e400'"},
+        {"a negative number too large for a double", database(R"({"id": 3, "world": -1e400})"),
+         "Stage database is not valid JSON: stages[1] (id 3): [json.exception.out_of_range.406] number overflow "
+         "parsing '-1e400'"},
+        {"nesting a million deep", database(deep),
+         "Stage database: stages[1] (id 7): the text is nested deeper than 64 levels."},
+        {"80,000 unknown keys", database(manyKeys), ""},
+        {"2^31-1 containers", database(R"({"id": 5, "containerCount": 2147483647, "layout": "01,10,"})"),
+         "Stage database: stages[1] (id 5): 'containerCount' is outside 1..24."},
+        {"25 containers", database(R"({"id": 5, "containerCount": 25})"),
+         "Stage database: stages[1] (id 5): 'containerCount' is outside 1..24."},
+        {"a count the layout does not have", database(R"({"id": 5, "containerCount": 4, "layout": "01,10,"})"),
+         "Stage database: stages[1] (id 5): 'containerCount' is 4 but the layout has 3 containers."},
+        // Found by fuzzing: read alone, this record was taken, and the text written for it was refused.
+        {"a count without a layout", database(R"({"id": 5, "containerCount": 3, ".layout": "01,10,"})"),
+         "Stage database: stages[1] (id 5): 'containerCount' is 3 but the layout has 0 containers."},
+        {"100,000 modifier pairs",
+         database(R"({"id": 6, "containerCount": 3, "layout": "01,10,", "modifiers": {"frozen": ")" + pairs + "\"}}"),
+         "Stage database: stages[1] (id 6): 'modifiers' do not read: frozen: container 3 is outside 0..2."},
+        {"a control character in a quoted byte", database("{\"id\": 8, \"theme\": \"a\x01\"}"),
+         "Stage database is not valid JSON: stages[1] (id 8): [json.exception.parse_error.101] parse error at "
+         "line 1, column "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageDatabase read;
+        std::string error;
+        const bool ok = StageDatabaseJson::TryRead(c.text, read, error);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(ok) << error;
+            ASSERT_NE(read.Get(4), nullptr);
+            EXPECT_EQ(read.Get(1)->containerCount, 3);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error);
+        EXPECT_EQ(error.find_first_of(std::string("\n\r\x01\x1B\0", 5)), std::string::npos) << error;
     }
 }
 

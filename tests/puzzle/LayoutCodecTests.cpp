@@ -101,6 +101,11 @@ TEST(LayoutCodec, SymbolsAreAsciiOnlyAndQuotedWhole) {
         // Malformed bytes are quoted as U+FFFD so that the message stays valid UTF-8.
         {"0\xFF", 4, "Container 0 has an unknown color symbol '\xEF\xBF\xBD'."},
         {"0\xC4", 4, "Container 0 has an unknown color symbol '\xEF\xBF\xBD'."},
+        // Control characters are shown escaped, so a damaged text cannot cut or forge a log line.
+        {std::string("0\0", 2), 4, "Container 0 has an unknown color symbol '\\x00'."},
+        {"0\x1B[2J", 4, "Container 0 has an unknown color symbol '\\x1B'."},
+        {"0\n1", 4, "Container 0 has an unknown color symbol '\\n'."},
+        {"0\xC2\x85", 4, "Container 0 has an unknown color symbol '\\u0085'."},
     };
     for (const auto& c : cases) {
         std::optional<PuzzleLayout> layout;

@@ -99,6 +99,9 @@ TEST(StageRulesTryParse, ReportsEachMalformedModifierWithItsExactText) {
         {With([](StageModifiers& m) { m.frozen = "1:2147483648"; }), 6, "frozen: '1:2147483648' is not container:value."},
         {With([](StageModifiers& m) { m.frozen = "1:\xD9\xA3"; }), 6, "frozen: '1:\xD9\xA3' is not container:value."},
         {With([](StageModifiers& m) { m.stones = "1:1,01:2"; }), 6, "stones: container 1 is listed twice."},
+        // A control character in a damaged text is shown escaped, so it cannot cut or forge a log line.
+        {With([](StageModifiers& m) { m.bombs = std::string("1:2\n[Save] ok\0", 14); }), 6,
+         "bombs: '1:2\\n[Save] ok\\x00' is not container:value."},
         // Every text is read before any range is tested.
         {With([](StageModifiers& m) {
              m.frozen = "0:99";
@@ -278,3 +281,22 @@ TEST(StageRulesToModifiers, RandomValidRulesSurviveAWriteAndRead) {
 }
 
 }  // namespace
+
+// A damaged record can list a great many pairs: each container is checked against those seen so far
+// in constant time, so reading stays linear (100,000 pairs used to take a second).
+TEST(StageRulesTryParse, AVeryLongPairListReadsInLinearTime) {
+    std::string pairs;
+    for (int container = 0; container < 100000; ++container) {
+        if (!pairs.empty()) pairs += ',';
+        pairs += std::to_string(container) + ":1";
+    }
+    StageModifiers m;
+    m.frozen = pairs + ",99999:1";
+    std::shared_ptr<const StageRules> rules;
+    std::string error;
+    EXPECT_FALSE(StageRules::TryParse(&m, 6, rules, error));
+    EXPECT_EQ(error, "frozen: container 99999 is listed twice.");
+    m.frozen = pairs;
+    EXPECT_FALSE(StageRules::TryParse(&m, 6, rules, error));
+    EXPECT_EQ(error, "frozen: container 6 is outside 0..5.");
+}

@@ -1,5 +1,7 @@
 #include "FakeFileSystem.h"
 
+#include <algorithm>
+
 namespace Brimwell::Save::Testing {
 
 namespace {
@@ -28,25 +30,45 @@ void FakeFileSystem::ClearFaults()
 {
     faults_.clear();
     failingReads_.clear();
+    failingAllReads_ = 0;
+    failingWrites_.clear();
     stepBase_ = step_;
 }
 
-void FakeFileSystem::SetName(const std::string& name, std::optional<std::size_t> inode)
+void FakeFileSystem::SetName(const std::string& name, std::optional<std::size_t> inode, bool joinsLastChange)
 {
     if (inode) {
         names_[name] = *inode;
     } else {
         names_.erase(name);
     }
-    pending_.push_back(NameChange{name, inode});
+    if (!joinsLastChange || pending_.empty()) {
+        pending_.emplace_back();
+    }
+    pending_.back().push_back(NameEdit{name, inode});
 }
 
 bool FakeFileSystem::Exists(const std::string& path) const { return names_.contains(path); }
 
-FileResult FakeFileSystem::ReadAll(const std::string& path, std::size_t maxBytes, std::string& contents)
+bool FakeFileSystem::ReadFails(const std::string& path)
 {
+    ++readsAttempted_;
+    if (failingAllReads_ != 0) {
+        if (failingAllReads_ > 0) {
+            --failingAllReads_;
+        }
+        return true;
+    }
     if (auto it = failingReads_.find(path); it != failingReads_.end() && it->second > 0) {
         --it->second;
+        return true;
+    }
+    return false;
+}
+
+FileResult FakeFileSystem::ReadAll(const std::string& path, std::size_t maxBytes, std::string& contents)
+{
+    if (ReadFails(path)) {
         return Io();
     }
     const auto it = names_.find(path);
@@ -64,7 +86,8 @@ FileResult FakeFileSystem::ReadAll(const std::string& path, std::size_t maxBytes
 FileResult FakeFileSystem::WriteAll(const std::string& path, std::string_view contents, bool durable)
 {
     const auto fault = BeginStep("write " + path);
-    if (fault == Fault::Error) {
+    if (fault == Fault::Error ||
+        std::find(failingWrites_.begin(), failingWrites_.end(), path) != failingWrites_.end()) {
         return Io();
     }
     auto it = names_.find(path);
@@ -98,6 +121,9 @@ FileResult FakeFileSystem::Copy(const std::string& from, const std::string& to, 
     const auto it = names_.find(from);
     if (it == names_.end()) {
         return Missing();
+    }
+    if (ReadFails(from)) {
+        return Io();
     }
     const std::string data = inodes_[it->second].data;
     return WriteAll(to, data, durable);
@@ -133,7 +159,7 @@ FileResult FakeFileSystem::Rename(const std::string& from, const std::string& to
     }
     const std::size_t inode = it->second;
     SetName(from, std::nullopt);
-    SetName(to, inode);
+    SetName(to, inode, true);
     return FileResult::Success();
 }
 
@@ -165,10 +191,12 @@ void FakeFileSystem::PowerLoss(std::size_t keptNameChanges)
 {
     Names survived = durableNames_;
     for (std::size_t i = 0; i < keptNameChanges && i < pending_.size(); ++i) {
-        if (pending_[i].inode) {
-            survived[pending_[i].name] = *pending_[i].inode;
-        } else {
-            survived.erase(pending_[i].name);
+        for (const NameEdit& edit : pending_[i]) {
+            if (edit.inode) {
+                survived[edit.name] = *edit.inode;
+            } else {
+                survived.erase(edit.name);
+            }
         }
     }
     names_ = survived;

@@ -46,6 +46,12 @@ public:
     std::size_t StepsSinceClear() const { return step_ - stepBase_; }
     // The next `count` reads of `path` fail with EIO.
     void FailReads(const std::string& path, int count) { failingReads_[path] = count; }
+    // The next `count` reads of any file (a copy reads its source) fail with EIO; a negative count
+    // makes every read fail, as a card that has gone bad does.
+    void FailAllReads(int count) { failingAllReads_ = count; }
+    // Every write of `path` fails with EIO and writes nothing, until ClearFaults().
+    void FailWritesTo(const std::string& path) { failingWrites_.push_back(path); }
+    std::size_t ReadsAttempted() const { return readsAttempted_; }
     void SetLinkSupported(bool supported) { linkSupported_ = supported; }
 
     // Storage after a power cut: unflushed data is gone and only the first `keptNameChanges` of the
@@ -64,15 +70,20 @@ private:
         std::string data;
         std::string durable;
     };
-    struct NameChange {
+    struct NameEdit {
         std::string name;
         std::optional<std::size_t> inode; // none removes the name
     };
+    // What one call did to the names. A rename is one change of two edits: journaling file systems
+    // (ext4, f2fs) commit it whole, so no power cut leaves the old name gone and the new one unchanged.
+    using NameChange = std::vector<NameEdit>;
     using Names = std::map<std::string, std::size_t>;
 
     // Counts a step and applies a planned fault; true when the step should go on normally.
     std::optional<Fault> BeginStep(const std::string& what);
-    void SetName(const std::string& name, std::optional<std::size_t> inode);
+    // True when this read of `path` is one of the planned failures.
+    bool ReadFails(const std::string& path);
+    void SetName(const std::string& name, std::optional<std::size_t> inode, bool joinsLastChange = false);
 
     std::vector<Inode> inodes_;
     Names names_;
@@ -80,6 +91,9 @@ private:
     std::vector<NameChange> pending_;
     std::map<std::size_t, Fault> faults_;
     std::map<std::string, int> failingReads_;
+    int failingAllReads_ = 0;
+    std::vector<std::string> failingWrites_;
+    std::size_t readsAttempted_ = 0;
     std::size_t step_ = 0;
     std::size_t stepBase_ = 0;
     std::vector<std::string> stepLog_;

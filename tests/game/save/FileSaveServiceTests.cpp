@@ -316,7 +316,8 @@ TEST(FileSaveService, DamagedSideFilesWithoutAMainFileAreAReset)
     Harness h;
     h.files->Put(Bak, "BWSAVE1 00000000\ncoins=1");
     EXPECT_EQ(LoadFrom(h).status, SaveLoadStatus::ResetAfterCorruption);
-    EXPECT_FALSE(h.files->Exists(Corrupt)) << "only a damaged main file is copied";
+    EXPECT_FALSE(h.files->Exists(Corrupt)) << "there was no main file to copy";
+    EXPECT_TRUE(h.files->Exists(Bak + ".corrupt"));
 
     Harness tmpOnly;
     tmpOnly.files->Put(Tmp, Good(3));
@@ -347,25 +348,220 @@ TEST(FileSaveService, AfterAResetTheFirstSaveLeavesTheBackupAlone)
     EXPECT_EQ(h.files->Contents(Bak), Good(200));
 }
 
-TEST(FileSaveService, APassingReadErrorIsRetriedOnce)
+// A read that fails is not damage. With good main and backup files and reads failing n times, the
+// session plays on a fresh record that is never written; the stored record comes back as soon as reads
+// work, and until then nothing is reset, quarantined or overwritten and the backup stays.
+TEST(FileSaveService, ReadErrorsLeaveEveryFileAsItIsUntilALoadSucceeds)
 {
+    constexpr int Always = -1;
+    struct Case {
+        int failingReads;
+        int reloadAfterSaves; // saves the session attempts before the stored record is back; -1: never
+    };
+    // Each load reads the main file twice before it gives up, so two failures cost the first load and
+    // four the first retry as well.
+    const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {Always, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("reads failing " + std::to_string(c.failingReads));
+        Harness h;
+        ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
+        ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
+        h.files->ClearFaults();
+        const auto mainBefore = h.files->Contents(Main);
+        const auto bakBefore = h.files->Contents(Bak);
+        h.files->FailAllReads(c.failingReads);
+
+        auto clock = std::make_shared<Core::ManualClock>(Core::DateTime(2024, 1, 1));
+        auto store = PlayerDataStore::Load(std::shared_ptr<ISaveService>(h.Service()), clock, 200);
+        int reloads = 0;
+        store->Reloaded.Add([&] { ++reloads; });
+        int savesAttempted = 0;
+        std::optional<int> reloadedAfter;
+        if (!store->LoadFailed()) {
+            reloadedAfter = 0;
+            EXPECT_EQ(store->Data().coins, 2);
+        } else {
+            EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::ReadFailed);
+            EXPECT_EQ(store->Data().coins, 200) << "the session plays on a fresh record";
+        }
+        for (int round = 0; round < 6; ++round) {
+            store->Data().coins += 10;
+            store->MarkDirty();
+            store->SaveNow();
+            ++savesAttempted;
+            if (!reloadedAfter && !store->LoadFailed()) {
+                reloadedAfter = savesAttempted;
+                EXPECT_EQ(reloads, 1);
+                EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::Loaded);
+                EXPECT_EQ(store->Data().coins, 2) << "the stored record replaces the fresh one";
+                EXPECT_EQ(h.files->Contents(Main), mainBefore);
+                EXPECT_EQ(h.files->Contents(Bak), bakBefore) << "the backup survives until a load succeeds";
+            }
+            if (!reloadedAfter) {
+                EXPECT_EQ(h.files->Contents(Main), mainBefore);
+                EXPECT_EQ(h.files->Contents(Bak), bakBefore);
+            }
+            EXPECT_FALSE(h.files->Exists(Corrupt));
+            EXPECT_FALSE(h.files->Exists(Tmp));
+            EXPECT_NE(store->LoadStatus(), SaveLoadStatus::ResetAfterCorruption);
+            EXPECT_NE(store->LoadStatus(), SaveLoadStatus::RecoveredFromBackup);
+        }
+        if (c.reloadAfterSaves < 0) {
+            EXPECT_FALSE(reloadedAfter.has_value());
+            EXPECT_TRUE(store->LoadFailed());
+            EXPECT_EQ(h.files->Contents(Main), mainBefore) << "byte-identical after the session";
+            EXPECT_EQ(h.files->Contents(Bak), bakBefore);
+            EXPECT_EQ(std::count(h.log.begin(), h.log.end(), "Could not read brimwell_save.dat: Input/output error"), 1)
+                << "logged once, not at every retry";
+        } else {
+            ASSERT_TRUE(reloadedAfter.has_value());
+            EXPECT_EQ(*reloadedAfter, c.reloadAfterSaves);
+            // Saving works normally from then on: the record played after the reload is stored.
+            h.files->ClearFaults();
+            EXPECT_EQ(LoadFrom(h).coins, store->Data().coins);
+        }
+    }
+}
+
+TEST(FileSaveService, AnUnreadableSideFileStopsTheRecoveryThatWouldWriteOverIt)
+{
+    const std::string damaged = Good(9).substr(0, 12);
     Harness h;
-    ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
-    ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
+    h.files->Put(Main, damaged);
+    h.files->Put(Tmp, Good(7));
+    h.files->Put(Bak, Good(5));
+    h.files->FailReads(Tmp, 1000);
+    auto service = h.Service();
+    SaveLoadStatus status{};
+    EXPECT_FALSE(service->Load(status).has_value());
+    EXPECT_EQ(status, SaveLoadStatus::ReadFailed);
+    EXPECT_FALSE(service->Save(WithCoins(1)));
+    EXPECT_EQ(h.files->Contents(Tmp), Good(7)) << "the newest record may be in the unread file";
+    EXPECT_EQ(h.files->Contents(Bak), Good(5));
+    EXPECT_EQ(h.files->Contents(Main), damaged);
+    EXPECT_TRUE(h.Logged("Save skipped: the save files could not be read, so they are kept as they are."));
 
-    h.files->FailReads(Main, 1);
-    Loaded loaded = LoadFrom(h);
-    EXPECT_EQ(loaded.status, SaveLoadStatus::Loaded);
-    EXPECT_EQ(loaded.coins, 2);
-    EXPECT_FALSE(h.files->Exists(Corrupt));
-    EXPECT_TRUE(h.log.empty());
-
-    h.files->FailReads(Main, 2);
-    loaded = LoadFrom(h);
-    EXPECT_TRUE(h.Logged("Could not read brimwell_save.dat: Input/output error"));
+    h.files->ClearFaults();
+    const Loaded loaded = LoadFrom(h);
     EXPECT_EQ(loaded.status, SaveLoadStatus::RecoveredFromBackup);
-    EXPECT_EQ(loaded.coins, 1);
-    EXPECT_EQ(h.files->Contents(Corrupt), Good(2)) << "the unread file is kept, not lost";
+    EXPECT_EQ(loaded.coins, 7);
+}
+
+// Every copy kept of a damaged file is flushed, name and data, before anything else happens, and a
+// damaged ".tmp" or ".bak" is kept too before a save reuses its name.
+TEST(FileSaveService, DamagedFilesAreKeptAsideDurably)
+{
+    const std::string damagedMain = Good(9).substr(0, 12);
+    const std::string damagedTmp = std::string(20, '\0');
+    Harness h;
+    h.files->Put(Main, damagedMain);
+    h.files->Put(Tmp, damagedTmp);
+    h.files->Put(Bak, Good(5));
+    EXPECT_EQ(LoadFrom(h).coins, 5);
+    h.files->PowerLoss(0);
+    EXPECT_EQ(h.files->Contents(Corrupt), damagedMain);
+    EXPECT_EQ(h.files->Contents(Tmp + ".corrupt"), damagedTmp);
+    EXPECT_TRUE(h.Logged("Save file brimwell_save.dat.tmp was damaged; kept a copy at brimwell_save.dat.tmp.corrupt."));
+
+    // A damaged backup beside a missing main file.
+    Harness lone;
+    lone.files->Put(Bak, "BWSAVE1 00000000\ncoins=1");
+    EXPECT_EQ(LoadFrom(lone).status, SaveLoadStatus::ResetAfterCorruption);
+    lone.files->PowerLoss(0);
+    EXPECT_EQ(lone.files->Contents(Bak + ".corrupt"), "BWSAVE1 00000000\ncoins=1");
+}
+
+// Until the damaged main file has a copy, nothing replaces it, and the ".tmp" that may hold the
+// newest record is not written again either.
+TEST(FileSaveService, ADamagedMainFileWithoutACopyIsNotReplaced)
+{
+    const std::string damaged = Good(9).substr(0, 12);
+    for (const bool newestInTmp : {false, true}) {
+        SCOPED_TRACE(newestInTmp ? "recovered from .tmp" : "recovered from .bak");
+        Harness h;
+        h.files->Put(Main, damaged);
+        if (newestInTmp) {
+            h.files->Put(Tmp, Good(7));
+        }
+        h.files->Put(Bak, Good(5));
+        h.files->FailWritesTo(Corrupt);
+        auto service = h.Service();
+        SaveLoadStatus status{};
+        const auto record = service->Load(status);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->coins, newestInTmp ? 7 : 5);
+        EXPECT_EQ(status, SaveLoadStatus::RecoveredFromBackup);
+        EXPECT_TRUE(h.Logged("Could not keep damaged save: Input/output error"));
+        EXPECT_EQ(h.files->Contents(Main), damaged);
+
+        EXPECT_FALSE(service->Save(WithCoins(8)));
+        EXPECT_EQ(h.files->Contents(Main), damaged);
+        EXPECT_EQ(h.files->Contents(Bak), Good(5));
+        if (newestInTmp) {
+            EXPECT_EQ(h.files->Contents(Tmp), Good(7));
+        }
+
+        // Once the copy can be written, the next save completes the recovery.
+        h.files->ClearFaults();
+        ASSERT_TRUE(service->Save(WithCoins(8)));
+        EXPECT_EQ(h.files->Contents(Corrupt), damaged);
+        EXPECT_EQ(h.files->Contents(Main), Good(8));
+        EXPECT_EQ(h.files->Contents(Bak), newestInTmp ? Good(7) : Good(5));
+    }
+}
+
+// The recovery from ".tmp" is killed before each of its file calls (or tears its write), with or
+// without a power cut keeping any prefix of the unflushed name changes: the newest record, which
+// lives only in ".tmp", always loads afterwards.
+TEST(FileSaveService, EveryCrashPointOfTheRecoveryFromTheTemporaryFileKeepsTheNewestRecord)
+{
+    const std::string damaged = Good(9).substr(0, 12);
+    const auto prepare = [&](Harness& h) {
+        h.files->Put(Main, damaged);
+        h.files->Put(Tmp, Good(3));
+        h.files->Put(Bak, Good(2));
+        h.files->ClearFaults();
+    };
+    Harness probe;
+    prepare(probe);
+    EXPECT_EQ(LoadFrom(probe).coins, 3);
+    const std::size_t steps = probe.files->StepsSinceClear();
+    const std::vector<std::string> stepNames(probe.files->StepLog().end() - static_cast<std::ptrdiff_t>(steps),
+                                             probe.files->StepLog().end());
+    ASSERT_GE(steps, 4u);
+
+    int scenarios = 0;
+    for (std::size_t step = 0; step < steps; ++step) {
+        for (const auto fault : {FakeFileSystem::Fault::Crash, FakeFileSystem::Fault::PartialCrash}) {
+            if (fault == FakeFileSystem::Fault::PartialCrash && !stepNames[step].starts_with("write")) {
+                continue;
+            }
+            Harness h;
+            prepare(h);
+            h.files->FailAt(step, fault);
+            EXPECT_THROW(LoadFrom(h), SimulatedCrash);
+            h.files->ClearFaults();
+            const std::size_t pending = h.files->PendingNameChanges();
+            for (std::size_t kept = 0; kept <= pending + 1; ++kept) {
+                SCOPED_TRACE("step " + std::to_string(step) + " (" + stepNames[step] + "), fault " +
+                             std::to_string(static_cast<int>(fault)) + ", kept name changes " + std::to_string(kept));
+                Harness after;
+                *after.files = *h.files;
+                if (kept <= pending) {
+                    after.files->PowerLoss(kept);
+                }
+                auto service = after.Service();
+                SaveLoadStatus status{};
+                const auto record = service->Load(status);
+                ASSERT_TRUE(record.has_value());
+                EXPECT_EQ(record->coins, 3);
+                ASSERT_TRUE(service->Save(WithCoins(4)));
+                EXPECT_EQ(LoadFrom(after).coins, 4);
+                ++scenarios;
+            }
+        }
+    }
+    EXPECT_GE(scenarios, 10);
 }
 
 TEST(FileSaveService, LogsWhyACopyCouldNotBeRead)

@@ -101,6 +101,50 @@ TEST(PlayerDataStore, DirtyFlagFollowsSuccessfulSavesOnly)
     EXPECT_EQ(service->stored->lastSavedUtcTicks, clock->UtcNow().Ticks());
 }
 
+// While the save cannot be read the store writes nothing; once a retried load answers, the stored
+// record replaces the fresh one, or, when there is none any more, the fresh record is the player's.
+TEST(PlayerDataStore, AnUnreadableSaveIsRetriedAndNeverWrittenOver)
+{
+    auto clock = std::make_shared<Core::ManualClock>(Noon);
+    for (const bool storedComesBack : {true, false}) {
+        SCOPED_TRACE(storedComesBack ? "the record reads again" : "the files are gone");
+        auto service = std::make_shared<RecordingSaveService>();
+        service->loadStatus = SaveLoadStatus::ReadFailed;
+        auto store = PlayerDataStore::Load(service, clock, 200);
+        EXPECT_TRUE(store->LoadFailed());
+        EXPECT_EQ(store->Data().coins, 200);
+        int reloads = 0;
+        store->Reloaded.Add([&] { ++reloads; });
+        store->Data().coins = 260;
+        store->MarkDirty();
+        EXPECT_FALSE(store->SaveNow());
+        EXPECT_TRUE(service->saves.empty()) << "the fresh record is not written while the load has not succeeded";
+
+        if (storedComesBack) {
+            service->stored.emplace();
+            service->stored->coins = 4000;
+            service->loadStatus = SaveLoadStatus::Loaded;
+        } else {
+            service->loadStatus = SaveLoadStatus::NewPlayer;
+        }
+        const bool saved = store->SaveNow();
+        EXPECT_FALSE(store->LoadFailed());
+        EXPECT_EQ(store->LoadStatus(), service->loadStatus);
+        if (storedComesBack) {
+            EXPECT_FALSE(saved) << "nothing new to write: the store holds what is stored";
+            EXPECT_EQ(reloads, 1);
+            EXPECT_EQ(store->Data().coins, 4000);
+            EXPECT_FALSE(store->IsDirty());
+            EXPECT_TRUE(service->saves.empty());
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(reloads, 0);
+            ASSERT_EQ(service->saves.size(), 1u);
+            EXPECT_EQ(service->saves[0].coins, 260);
+        }
+    }
+}
+
 TEST(PlayerDataStore, MissingServicesAreArgumentErrors)
 {
     auto clock = std::make_shared<Core::ManualClock>(Noon);

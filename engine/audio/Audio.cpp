@@ -1,0 +1,40 @@
+#include "engine/audio/Audio.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Log.h"
+
+namespace Brimwell::Engine {
+
+namespace {
+
+std::shared_ptr<IAudioBackend>& Current() {
+    static std::shared_ptr<IAudioBackend> backend;
+    return backend;
+}
+
+std::shared_ptr<IAudioBackend> OpenDefault() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return std::make_shared<SilentAudioBackend>();
+    std::string error;
+    if (auto device = OpenAlAudioBackend::OpenDevice(error)) return device;
+    Log::Warning("[Audio] No sound device (" + error + "); playing silently.");
+    return std::make_shared<SilentAudioBackend>();
+}
+
+}  // namespace
+
+IAudioBackend& Audio::Backend() { return *BackendPointer(); }
+
+std::shared_ptr<IAudioBackend> Audio::BackendPointer() {
+    if (!Current()) Current() = OpenDefault();
+    return Current();
+}
+
+void Audio::Use(std::shared_ptr<IAudioBackend> backend) { Current() = std::move(backend); }
+
+}  // namespace Brimwell::Engine

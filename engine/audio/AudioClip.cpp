@@ -1,0 +1,91 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <stdexcept>
+
+namespace Brimwell::Engine {
+
+namespace {
+
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+// Decodes through SDL and converts whatever it found to signed 16-bit mono at the file's own rate.
+std::shared_ptr<const AudioClip> Decode(std::string name, SDL_RWops* stream, std::string& error) {
+    if (stream == nullptr) {
+        error = name + ": " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(stream, 1, &spec, &data, &length) == nullptr) {
+        error = name + ": " + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, &SDL_FreeWAV);
+    if (spec.freq <= 0 || spec.channels == 0) {
+        error = name + ": the WAV has no sample rate or no channels";
+        return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) < 0) {
+        error = name + ": " + SDL_GetError();
+        return nullptr;
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    if (length > 0) std::memcpy(buffer.data(), data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = name + ": " + SDL_GetError();
+        return nullptr;
+    }
+    const int converted = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(converted) / sizeof(std::int16_t));
+    if (!samples.empty()) std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
+    error.clear();
+    return std::make_shared<const AudioClip>(std::move(name), spec.freq, std::move(samples));
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)), serial_(NextSerial()) {
+    if (sampleRate_ < 1) throw std::invalid_argument("A clip needs a sample rate of at least 1 Hz.");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWavFile(const std::string& path, std::string& error) {
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (stream == nullptr) {
+        error = path + ": cannot be opened";
+        return nullptr;
+    }
+    return Decode(FileName(path), stream, error);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::byte> bytes,
+                                                         std::string& error) {
+    if (bytes.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) {
+        error = name + ": too large for a clip";
+        return nullptr;
+    }
+    return Decode(std::move(name), SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), error);
+}
+
+float AudioClip::Length() const noexcept {
+    return static_cast<float>(static_cast<double>(samples_.size()) / static_cast<double>(sampleRate_));
+}
+
+}  // namespace Brimwell::Engine

@@ -1,0 +1,79 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <span>
+
+#include "engine/assets/AssetReader.h"
+
+namespace Brimwell::Engine {
+
+namespace {
+
+struct LibraryState {
+    std::string root;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> loaded;
+};
+
+LibraryState& Clips() {
+    static LibraryState state;
+    return state;
+}
+
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+               ch == '-' || ch == '.';
+    });
+}
+
+}  // namespace
+
+void ClipLibrary::SetRoot(const std::string& folder) {
+    Clips().root = folder;
+    Clips().loaded.clear();
+}
+
+std::string ClipLibrary::Root() {
+    if (!Clips().root.empty()) return Clips().root;
+    if (const char* env = std::getenv("BRIMWELL_SOUNDS"); env != nullptr && *env != '\0') return env;
+    const std::string& assets = Assets::Root();
+    return assets.empty() ? "sounds" : assets + "/sounds";
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name, std::string& error) {
+    LibraryState& state = Clips();
+    if (const auto it = state.loaded.find(name); it != state.loaded.end()) return it->second;
+    if (!IsPlainName(name)) {
+        error = "\"" + name + "\" is not a plain file name";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Reader()->ReadBytes(name);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    auto clip = AudioClip::FromWavBytes(name, std::as_bytes(std::span(bytes)), error);
+    if (clip) state.loaded.emplace(name, clip);
+    return clip;
+}
+
+std::shared_ptr<IAssetReader> ClipLibrary::Reader() { return Assets::Shared()->WithRoot(Root()); }
+
+bool ClipLibrary::ReadText(const std::string& name, std::string& text, std::string& error) {
+    try {
+        text = Reader()->ReadText(name);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void ClipLibrary::Clear() { Clips().loaded.clear(); }
+
+}  // namespace Brimwell::Engine

@@ -1,0 +1,128 @@
+#include "GlContext.h"
+
+#include "tools/artbaker/AssetCheck.h"
+#include "tools/artbaker/Bake.h"
+#include "tools/artbaker/CatalogSlots.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "view/art/ArtCatalogReader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <unistd.h>
+
+namespace Brimwell::Testing {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The committed catalog is exactly what the baker makes from the committed sources: rebuild it into
+// a temporary folder and compare every file byte for byte, and no committed file is left over.
+TEST(CommittedArtTest, RebuildingTheCatalogGivesTheCommittedFiles) {
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("brimwell-art-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(out);
+    ArtBaker::Write(ArtBaker::Bake(AssetsFolder()), out.string());
+    const std::filesystem::path committed = std::filesystem::path(AssetsFolder()) / "art";
+    std::set<std::string> baked;
+    for (const auto& entry : std::filesystem::directory_iterator(out / "art")) {
+        const std::string name = entry.path().filename().string();
+        baked.insert(name);
+        ASSERT_TRUE(std::filesystem::exists(committed / name)) << name << " is baked but not committed; run: artbaker bake";
+        EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(committed / name)) << name << " differs from the committed copy; run: artbaker bake";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(committed))
+        EXPECT_TRUE(baked.count(entry.path().filename().string())) << entry.path().filename() << " is committed but no longer baked";
+    std::filesystem::remove_all(out);
+}
+
+TEST(CommittedArtTest, TheCommittedCatalogPassesTheAssetCheck) {
+    const ArtBaker::CheckReport report = ArtBaker::CheckCatalog(AssetsFolder());
+    std::string errors;
+    for (const std::string& e : report.errors) errors += e + "\n";
+    EXPECT_TRUE(report.errors.empty()) << errors;
+    EXPECT_EQ(report.slotsResolved, 149);
+}
+
+// Bilinear filtering mixes a transparent texel's colour into its painted neighbour's edge: every
+// transparent texel next to paint must carry a colour near that paint, never the black of nothing.
+TEST(CommittedArtTest, TransparentTexelsNextToPaintCarryItsColour) {
+    for (const char* file : {"ui.png", "board.png", "motifs.png", "props.png"}) {
+        SCOPED_TRACE(file);
+        const Engine::Image image = Engine::Image::LoadPng(AssetsFolder() + "/art/" + file);
+        int checked = 0, dark = 0;
+        for (int y = 1; y + 1 < image.Height(); ++y)
+            for (int x = 1; x + 1 < image.Width(); ++x) {
+                const auto p = image.At(x, y);
+                if (p[3] != 0) continue;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const auto n = image.At(x + dx, y + dy);
+                    if (n[3] < 128) continue;
+                    ++checked;
+                    // Black where the paint is not: the fringe filtering would show.
+                    if (p[0] + p[1] + p[2] < 60 && n[0] + n[1] + n[2] > 200) ++dark;
+                    break;
+                }
+            }
+        EXPECT_GT(checked, 0);
+        EXPECT_EQ(dark, 0) << "of " << checked << " transparent texels beside paint";
+    }
+}
+
+// The spark is placed 60 pixels right of and 88 above the bomb's pivot: the fuse must end there.
+TEST(CommittedArtTest, TheBombsFuseEndsWhereTheSparkSits) {
+    std::ifstream in(AssetsFolder() + "/art/catalog.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    const nlohmann::json& bomb = manifest["sprites"]["bomb"];
+    const Engine::Image board = Engine::Image::LoadPng(AssetsFolder() + "/" + manifest["textures"][bomb["texture"].get<std::string>()]["file"].get<std::string>());
+    const int x = bomb["rect"][0], y = bomb["rect"][1], w = bomb["rect"][2], h = bomb["rect"][3];
+    const int px = x + static_cast<int>(std::lround(bomb["pivot"][0].get<double>() * w));
+    const int py = y + static_cast<int>(std::lround(bomb["pivot"][1].get<double>() * h));
+    EXPECT_GT(board.At(px + 60, py + 88)[3], 128) << "no fuse at the tip";
+    EXPECT_EQ(board.At(px + 60 + 8, py + 88 + 8)[3], 0) << "the fuse runs past its tip";
+    EXPECT_GT(board.At(px, py)[3], 250) << "the pivot is not on the body";
+}
+
+TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {
+    std::vector<std::string> game;
+    for (const auto& slot : View::ArtCatalog::SpriteSlots()) game.emplace_back(slot.name);
+    std::vector<std::string> baked = ArtBaker::CatalogSlots();
+    // The manifest is keyed by name: the two lists may keep their own order.
+    std::sort(game.begin(), game.end());
+    std::sort(baked.begin(), baked.end());
+    EXPECT_EQ(game, baked);
+}
+
+class CommittedArtOnDeviceTest : public GlTest {};
+
+// Loaded the way the game loads it, every slot holds its sprite and only shaders that have not
+// landed yet are missing.
+TEST_F(CommittedArtOnDeviceTest, TheGameReaderLoadsEverySlot) {
+    const View::ArtCatalogLoad load = View::ArtCatalogReader::Read(AssetsFolder());
+    ASSERT_TRUE(load.manifestRead);
+    const ArtBaker::CheckReport report = ArtBaker::CheckCatalog(AssetsFolder());
+    for (const std::string& line : load.errors) {
+        const bool notLanded = std::any_of(report.missingShaders.begin(), report.missingShaders.end(), [&](const std::string& m) {
+            return line.find("\"" + m.substr(0, m.find(':')) + "\"") != std::string::npos;
+        });
+        EXPECT_TRUE(notLanded) << line;
+    }
+    for (const auto& slot : View::ArtCatalog::SpriteSlots()) EXPECT_TRUE((*load.catalog).*slot.field) << slot.name;
+    ASSERT_TRUE(load.catalog->fxGlow);
+    EXPECT_EQ(load.catalog->fxGlow->TextureRect().width, load.catalog->fxGlow->TextureRect().height);
+    EXPECT_TRUE(load.catalog->font);
+    EXPECT_EQ(load.catalog->Digit(3)->name.empty(), false);
+}
+
+}  // namespace
+}  // namespace Brimwell::Testing
