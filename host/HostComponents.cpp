@@ -1,7 +1,7 @@
 #include "host/HostComponents.h"
 
 #include "engine/core/Log.h"
-#include "host/AssetText.h"
+#include "engine/assets/AssetReader.h"
 #include "host/GameBootstrap.h"
 #include "host/GameConfigJson.h"
 #include "host/StageDatabaseJson.h"
@@ -28,13 +28,8 @@ void RegisterHostComponents(ComponentRegistry& registry)
 
 std::shared_ptr<const GameConfigAsset> LoadConfigAsset(std::string_view name)
 {
-    std::string text;
-    std::string error;
-    if (!AssetText::Read(name, text, error)) {
-        Engine::Log::Error("[Config] " + error);
-        return nullptr;
-    }
     try {
+        const std::string text = Engine::Assets::ReadText(name);
         std::vector<std::string> warnings;
         auto asset = std::make_shared<const GameConfigAsset>(GameConfigJson::Read(text, warnings));
         for (const std::string& warning : warnings) Engine::Log::Warning("[Config] " + warning);
@@ -48,11 +43,13 @@ std::shared_ptr<const GameConfigAsset> LoadConfigAsset(std::string_view name)
 std::shared_ptr<const StageDatabase> LoadStageDatabase(std::string_view name)
 {
     std::string text;
-    std::string error;
-    if (!AssetText::Read(name, text, error)) {
-        Engine::Log::Error("[Stages] " + error);
+    try {
+        text = Engine::Assets::ReadText(name);
+    } catch (const Engine::AssetError& failure) {
+        Engine::Log::Error(std::string("[Stages] ") + failure.what());
         return nullptr;
     }
+    std::string error;
     auto database = std::make_shared<StageDatabase>();
     if (!StageDatabaseJson::TryRead(text, *database, error)) {
         Engine::Log::Error("[Stages] " + std::string(name) + ": " + error);

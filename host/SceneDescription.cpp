@@ -1,7 +1,7 @@
 #include "host/SceneDescription.h"
 
 #include "engine/core/SceneObject.h"
-#include "host/AssetText.h"
+#include "engine/assets/AssetReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,9 +200,10 @@ std::vector<Engine::SceneObject*> SceneDescription::Load(Engine::Scene& scene, s
                                                          const ComponentRegistry& registry)
 {
     std::string text;
-    std::string error;
-    if (!AssetText::Read(name, text, error)) {
-        throw SceneDescriptionError("Scene '" + std::string(name) + "': " + error);
+    try {
+        text = Engine::Assets::ReadText(name);
+    } catch (const Engine::AssetError& error) {
+        throw SceneDescriptionError("Scene '" + std::string(name) + "': " + error.what());
     }
     return Build(scene, text, registry, name);
 }

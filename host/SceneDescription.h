@@ -38,7 +38,8 @@ public:
     // description in errors.
     static std::vector<Engine::SceneObject*> Build(Engine::Scene& scene, std::string_view text,
                                                    const ComponentRegistry& registry, std::string_view source);
-    // Reads the asset `name` (AssetText) and builds it; a missing file is a SceneDescriptionError too.
+    // Reads the asset `name` through the asset door and builds it; an asset that cannot be read is a
+    // SceneDescriptionError too.
     static std::vector<Engine::SceneObject*> Load(Engine::Scene& scene, std::string_view name,
                                                   const ComponentRegistry& registry);
 };

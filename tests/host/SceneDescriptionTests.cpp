@@ -2,12 +2,12 @@
 // component is created, references between them, and errors that name where they are.
 #include "host/SceneDescription.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "host/HostComponents.h"
 #include "tests/host/HostTestSupport.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -127,7 +127,8 @@ TEST_F(SceneDescriptionTest, ATypeIsRegisteredOnce)
 
 TEST_F(SceneDescriptionTest, AnAssetThatCannotBeReadLeavesTheHostToRefuse)
 {
-    ::setenv("BRIMWELL_ASSETS", (std::string(BRIMWELL_SOURCE_DIR) + "/assets").c_str(), 1);
+    const std::string previousRoot = Engine::Assets::Root();
+    Engine::Assets::SetRoot(std::string(BRIMWELL_SOURCE_DIR) + "/assets");
     LogCapture log;
     const auto roots = SceneDescription::Build(scene, R"({"objects": [{"name": "Host", "components": [
         {"type": "GameBootstrap", "config": "config/missing.json", "stages": "stages/stages.json", "targetFrameRate": 30}]}]})",
@@ -142,7 +143,7 @@ TEST_F(SceneDescriptionTest, AnAssetThatCannotBeReadLeavesTheHostToRefuse)
     frames.Step();
     EXPECT_TRUE(log.Contains(LogLevel::Error, GameBootstrap::MissingAssetsError));
     EXPECT_EQ(GameBootstrap::Services(), nullptr);
-    ::unsetenv("BRIMWELL_ASSETS");
+    Engine::Assets::SetRoot(previousRoot);
 }
 
 }  // namespace

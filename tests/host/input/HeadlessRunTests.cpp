@@ -1,6 +1,7 @@
 // The committed scene description run headless, as the program runs it: its objects, 120 frames of the
 // host and the inputs, and an orderly exit on SIGTERM that keeps a stage in progress.
 #include "engine/app/HeadlessDriver.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
@@ -54,17 +55,19 @@ protected:
     void SetUp() override
     {
         Testing::ClearHostHooks();
-        ::setenv("BRIMWELL_ASSETS", AssetsRoot().c_str(), 1);
+        previousRoot = Engine::Assets::Root();
+        Engine::Assets::SetRoot(AssetsRoot());
         Engine::DataFolder::SetOverride(dataFolder.Path());
     }
     void TearDown() override
     {
         Testing::ClearHostHooks();
         Engine::DataFolder::SetOverride("");
-        ::unsetenv("BRIMWELL_ASSETS");
+        Engine::Assets::SetRoot(previousRoot);
     }
 
     Testing::TempFolder dataFolder;
+    std::string previousRoot;
 };
 
 TEST_F(HeadlessRunTest, TheCommittedSceneRuns120FramesWithTheHostAndTheInputs)
@@ -123,6 +126,7 @@ TEST(HeadlessRunChild, PlaysUntilStopped)
     const char* folder = std::getenv(ChildFolderVariable);
     if (folder == nullptr) GTEST_SKIP() << "run by HeadlessRunTest.SigtermMidStageKeepsTheStageResumable";
     Engine::DataFolder::SetOverride(folder);
+    Engine::Assets::SetRoot(AssetsRoot());
     const ComponentRegistry registry = GameRegistry();
     Engine::AppOptions options;
     // Time hardly moves, so no autosave runs: only the exit can put the stage on disk.
