@@ -13,23 +13,30 @@ namespace Brimwell::Runtime {
 
 namespace {
 
-std::function<Core::GameServices*()>& ServicesLookup() {
-    static std::function<Core::GameServices*()> lookup;
+std::function<std::shared_ptr<Core::GameServices>()>& ServicesLookup() {
+    static std::function<std::shared_ptr<Core::GameServices>()> lookup;
     return lookup;
 }
 
-Core::GameServices* CurrentServices() {
+std::shared_ptr<Core::GameServices> CurrentServices() {
     const auto& lookup = ServicesLookup();
     return lookup ? lookup() : nullptr;
 }
 
 }  // namespace
 
-void FeedbackPlayer::UseServicesLookup(std::function<Core::GameServices*()> lookup) {
+void FeedbackPlayer::UseServicesLookup(std::function<std::shared_ptr<Core::GameServices>()> lookup) {
     ServicesLookup() = std::move(lookup);
 }
 
 void FeedbackPlayer::OnCreate() {
+    if (!setup_.musicSource && setup_.musicClip) {
+        auto& music = Object().Add<Engine::AudioSource>();
+        music.SetClip(setup_.musicClip);
+        music.SetVolume(setup_.musicClipVolume);
+        music.SetLoop(true);
+        setup_.musicSource = &music;
+    }
     if (Engine::AudioSource* music = setup_.musicSource.Get()) {
         musicVolume_ = music->Volume();
         music->SetVolume(0.0f);
@@ -50,8 +57,8 @@ void FeedbackPlayer::OnStart() { Subscribe(); }
 void FeedbackPlayer::OnDisabled() { Unsubscribe(); }
 
 void FeedbackPlayer::Subscribe() {
-    Core::GameServices* services = CurrentServices();
-    if (services == nullptr || services == subscribed_) return;
+    std::shared_ptr<Core::GameServices> services = CurrentServices();
+    if (!services || services == subscribed_) return;
     Unsubscribe();
     subscribed_ = services;
     cueHandle_ = services->Feedback().Cue.Add([this](Core::FeedbackCue cue) { Play(cue); });
@@ -63,7 +70,7 @@ void FeedbackPlayer::Unsubscribe() {
     if (subscribed_ == nullptr) return;
     subscribed_->Feedback().Cue.Remove(cueHandle_);
     subscribed_->Settings().Changed.Remove(settingsHandle_);
-    subscribed_ = nullptr;
+    subscribed_.reset();
     cueHandle_ = 0;
     settingsHandle_ = 0;
 }

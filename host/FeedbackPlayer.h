@@ -46,6 +46,10 @@ public:
     struct Setup {
         // Plays the music with its clip and full volume as authored; none silences the music.
         Engine::Ref<Engine::AudioSource> musicSource;
+        // Without a music source: the clip and full volume of the looping one the player then makes on
+        // its own object when it is created. No clip, no music.
+        std::shared_ptr<const Engine::AudioClip> musicClip;
+        float musicClipVolume = 1.0f;
         std::int32_t effectVoices = 6;  // at least one voice is made
         // Rows in table order; an empty optional is a missing row.
         std::vector<std::optional<CueEntry>> cues;
@@ -56,10 +60,14 @@ public:
     static constexpr float MinimumPitch = 0.05f;
 
     // Where the player finds the running game services (null while none run). Until set, the host's.
-    static void UseServicesLookup(std::function<Core::GameServices*()> lookup);
+    // The player shares the container it follows, so it can always let go of it.
+    static void UseServicesLookup(std::function<std::shared_ptr<Core::GameServices>()> lookup);
 
     FeedbackPlayer() = default;
     explicit FeedbackPlayer(Setup setup) : setup_(std::move(setup)) {}
+
+    // The scene fields; set them before the player is added to its object.
+    Setup& SceneFields() noexcept { return setup_; }
 
     // A music source is present and playing.
     bool MusicPlaying() const;
@@ -80,7 +88,7 @@ public:
     float MusicVolume() const noexcept { return musicVolume_; }
     bool MusicWanted() const noexcept { return musicWanted_; }
     Engine::AudioSource* MusicSource() const noexcept { return setup_.musicSource.Get(); }
-    Core::GameServices* Subscribed() const noexcept { return subscribed_; }
+    Core::GameServices* Subscribed() const noexcept { return subscribed_.get(); }
 
 protected:
     void OnCreate() override;
@@ -97,7 +105,7 @@ private:
     std::map<Core::FeedbackCue, const CueEntry*> byCue_;
     std::vector<Engine::AudioSource*> voices_;
     std::vector<float> voiceQuietAt_;
-    Core::GameServices* subscribed_ = nullptr;
+    std::shared_ptr<Core::GameServices> subscribed_;
     Brimwell::Event<Core::FeedbackCue>::Handle cueHandle_ = 0;
     Brimwell::Event<>::Handle settingsHandle_ = 0;
     float musicVolume_ = 1.0f;

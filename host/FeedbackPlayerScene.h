@@ -1,24 +1,34 @@
 #pragma once
-// How a scene makes its sound player: the player's scene fields, and the assembly that reads the cue
-// table and the music clip from the sound folder (engine ClipLibrary), logs every warning of the table
-// and every clip it cannot read (a "[Sound] ..." warning with the object as context), and adds the
-// music source and the player to the object. A missing table or music clip leaves the player without
-// cues or without music, never without a start.
+// How a scene makes its sound player: the cue table and the music clip read through the asset door
+// (the table's clips from the sound folder of engine ClipLibrary), every warning of the table and every
+// clip that cannot be read logged as a "[Sound] ..." warning. A missing table or music clip leaves the
+// player without cues or without music, never without a start.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "host/FeedbackPlayer.h"
 
 namespace Brimwell::Runtime {
 
+// The rows of the cue table asset ("sounds/cues.json"); none, with an error logged, when it cannot be
+// read or is no table.
+std::vector<std::optional<FeedbackPlayer::CueEntry>> LoadCueTable(std::string_view assetName);
+// The clip of a WAV asset ("sounds/music_loop.wav"); null, with a warning logged, when it cannot be read.
+std::shared_ptr<const Engine::AudioClip> LoadSoundClip(std::string_view assetName);
+
 struct FeedbackPlayerSceneFields {
-    std::string cueTable = "cues.json";  // under the sound folder
-    std::string musicClip;               // under the sound folder; empty for no music
-    float musicVolume = 1.0f;            // the music's full volume, 0..1
+    std::string cueTable = "sounds/cues.json";
+    std::string musicClip;  // empty for no music
+    float musicVolume = 1.0f;
     std::int32_t effectVoices = 6;
 };
 
+// Loads what the fields name and adds the player (and with it its music source) to `object`.
 FeedbackPlayer& AddFeedbackPlayer(Engine::SceneObject& object, const FeedbackPlayerSceneFields& fields);
 
 }  // namespace Brimwell::Runtime

@@ -63,6 +63,8 @@ int Expander::GenerateMoves() noexcept {
         const size_t js = static_cast<size_t>(j);
         if (fill_[js] == 0) continue;
         if (j > special_ && current_[js] == current_[js - 1]) continue;
+        // The play's first tap ignores a complete container, so no pour the player can make starts there.
+        if (fill_[js] == capacity_ && mono_[js] != 0) continue;
         int offered = run_[js];
         if (j < special_) {
             if (IsBlocked(j)) continue;
@@ -78,9 +80,7 @@ int Expander::GenerateMoves() noexcept {
             if (room <= 0) continue;
             if (fill_[ks] > 0 && top_[ks] != top_[js]) continue;
             if (fill_[ks] == 0 && filter && wholeColumn) {
-                const bool keep = rules_ != nullptr &&
-                                  (rules_->IsPermanent(j) || rules_->IsPermanent(k) ||
-                                   (std::min(offered, room) == capacity_ && rules_->OpensLock(code, extra_)));
+                const bool keep = rules_ != nullptr && (rules_->IsPermanent(j) || rules_->IsPermanent(k));
                 if (!keep) continue;
             }
             if (k > special_ && k != j + 1 && current_[ks] == current_[ks - 1]) continue;

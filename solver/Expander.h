@@ -6,9 +6,10 @@
 // - among the sorted interchangeable containers an identical neighbour is tried once as source and
 //   once as destination;
 // - while no bottle is still frozen, a whole one-colour column is not poured into an empty bottle, as it
-//   only leads back to the same state; the exceptions are pours from or into a permanent bottle (a cap,
-//   a narrow neck, stones or a live bomb make the two bottles different) and a complete column of a
-//   still-locked bottle's key colour, which is how that lock opens when its colour starts complete.
+//   only leads back to the same state; the exception is a pour from or into a permanent bottle (a cap,
+//   a narrow neck, stones or a live bomb make the two bottles different).
+// Nothing is ever poured out of a complete container (full at the layout capacity, one colour): the
+// player's taps cannot select one, so such a move is no move of the game at all.
 //
 // One expander serves one search on one thread. Every array is allocated by the constructor and reused,
 // so loading a state, generating its moves and building children allocates nothing.

@@ -14,14 +14,14 @@
 namespace Brimwell::SoundRender {
 namespace {
 
-const std::string Sounds = std::string(BRIMWELL_SOURCE_DIR) + "/assets/sounds";
+const std::string Assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
 
 class SequenceRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
         rendered = new Rendered;
-        ASSERT_TRUE(Render(StandardScript(), Sounds, *rendered, error)) << error;
+        ASSERT_TRUE(Render(StandardScript(), Assets, *rendered, error)) << error;
         // Read back from the file, as a listener would.
         const auto path = std::filesystem::temp_directory_path() / ("sequence-" + std::to_string(::getpid()) + ".wav");
         ASSERT_TRUE(WriteWav(path.string(), rendered->samples, rendered->sampleRate, error)) << error;

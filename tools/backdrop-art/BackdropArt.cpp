@@ -20,6 +20,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UiImage.h"
+#include "engine/render/Sprite.h"
+#include "view/art/ArtCatalogReader.h"
 #include "view/art/BackdropParticles.h"
 #include "view/art/BackdropProfiles.h"
 #include "view/art/BackgroundLook.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -90,17 +93,21 @@ std::shared_ptr<Texture> DrawnAtlas() {
 }
 
 std::shared_ptr<Texture> Atlas(const std::string& path) {
-    std::string file = path;
-    if (file.empty()) {
-        const std::string catalog = std::string(BRIMWELL_SOURCE_DIR) + "/assets/art/motifs.png";
-        if (std::filesystem::exists(catalog)) file = catalog;
+    if (!path.empty()) {
+        std::cout << "motifs: " << path << "\n";
+        return Texture::LoadPng(path);
     }
-    if (file.empty()) {
-        std::cout << "motifs: drawn stand-in\n";
-        return DrawnAtlas();
+    const std::string assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
+    if (std::filesystem::exists(assets + "/" + std::string(View::ArtCatalogReader::ManifestName))) {
+        const View::ArtCatalogLoad load = View::ArtCatalogReader::Read(assets);
+        for (const std::string& error : load.errors) std::cerr << "art catalog: " << error << "\n";
+        if (load.catalog->motifs) {
+            std::cout << "motifs: the art catalog's motif atlas\n";
+            return load.catalog->motifs->GetTexture();
+        }
     }
-    std::cout << "motifs: " << file << "\n";
-    return Texture::LoadPng(file);
+    std::cout << "motifs: drawn stand-in\n";
+    return DrawnAtlas();
 }
 
 struct Looks {
@@ -114,7 +121,7 @@ struct Looks {
                                 {"#FFF6C8", "#FFFFFF"})
             .WithParticles(Motif::Sparkle, ParticleMotion::Twinkle, 14, 24, 40, 0, 0, 0.5f, 0.9f, 0, 0, 300, 1400,
                            {"#FFD36E"});
-        shooting.WithParticles(Motif::Streak, ParticleMotion::Shoot, 12, 10, 16, 900, 1300, 0.8f, 1.0f, 0, 0, 900, 2400,
+        shooting.WithParticles(Motif::Streak, ParticleMotion::Shoot, 30, 12, 18, 700, 1000, 0.8f, 1.0f, 0, 0, 900, 2400,
                                {"#FFFFFF", "#BFE6FF"})
             .WithParticles(Motif::Dot, ParticleMotion::Twinkle, 30, 6, 12, 0, 0, 0.4f, 0.8f, 0, 0, 0, 2400);
     }
@@ -134,12 +141,13 @@ void Build(Scene& scene, const Looks& looks, const std::shared_ptr<Texture>& atl
     canvas.SetScaleFactor(factor);
     const BackgroundLook* shown[3] = {&looks.rising, &looks.twinkling, &looks.shooting};
     for (int i = 0; i < 3; ++i) {
-        // Three panels of the design canvas's own shape (0.45), so each shows its whole look.
+        // Three tall panels: each shows its look's full height (and the middle 40 % of its width), large
+        // enough to make out the motifs.
         SceneObject& panel = root.CreateChild("Panel" + std::to_string(i + 1));
         RectNode& node = panel.Add<RectNode>();
         node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         node.SetAnchoredPosition({static_cast<float>(i - 1) * 356, 0});
-        node.SetSizeDelta({340, 340 / 0.45f});
+        node.SetSizeDelta({348, 1900});
         panel.Add<UiImage>().color = {0.18f, 0.15f, 0.36f, 1};
         // Particles outside the crop are drawn beyond the rectangle: the mask keeps each look in its panel.
         panel.Add<RectMask>();
@@ -213,11 +221,23 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (mode == "profiles") return Profiles(png);
+    if (mode == "profiles") {
+        try {
+            return Profiles(png);
+        } catch (const std::exception& e) {
+            std::cerr << "backdrop-art: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (mode != "particles") return Usage();
     if (width < 64 || height < 64 || !(seconds >= 0) || seconds > 600) {
         std::cerr << "backdrop-art: the size must be at least 64 x 64 and the time 0 to 600 s\n";
         return 2;
     }
-    return Particles(out, width, height, atlas, seconds);
+    try {
+        return Particles(out, width, height, atlas, seconds);
+    } catch (const std::exception& e) {
+        std::cerr << "backdrop-art: " << e.what() << "\n";
+        return 1;
+    }
 }

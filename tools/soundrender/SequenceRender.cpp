@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/assets/AssetReader.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/OpenAlAudioBackend.h"
@@ -45,11 +46,12 @@ Script StandardScript() {
     return script;
 }
 
-bool Render(const Script& script, const std::string& soundFolder, Rendered& out, std::string& error) {
+bool Render(const Script& script, const std::string& assetsFolder, Rendered& out, std::string& error) {
     auto backend = Engine::OpenAlAudioBackend::OpenLoopback(script.sampleRate, error);
     if (!backend) return false;
     Engine::Audio::Use(backend);
-    Engine::ClipLibrary::SetRoot(soundFolder);
+    Engine::Assets::SetRoot(assetsFolder);
+    Engine::ClipLibrary::SetRoot("");
     Runtime::Haptics::UseBridge(nullptr);
     Runtime::Haptics::UsePlainVibrator(std::make_shared<NoBuzz>());
     Engine::Random::Seed(script.seed);
@@ -62,13 +64,13 @@ bool Render(const Script& script, const std::string& soundFolder, Rendered& out,
         platform.Save = std::make_shared<Save::MemorySaveService>(std::make_shared<Runtime::JsonPlayerDataSerializer>());
         auto stages = std::make_shared<Progression::ListStageRepository>(
             std::vector<std::shared_ptr<const Puzzle::StageDefinition>>{});
-        Core::GameServices services(std::nullopt, stages, platform);
-        Runtime::FeedbackPlayer::UseServicesLookup([&services] { return &services; });
+        auto services = std::make_shared<Core::GameServices>(std::nullopt, stages, platform);
+        Runtime::FeedbackPlayer::UseServicesLookup([services] { return services; });
 
         Engine::Scene scene;
         Engine::FrameStepper stepper(scene, 1.0 / 60.0);
         Runtime::FeedbackPlayerSceneFields fields;
-        fields.musicClip = script.musicClip;
+        fields.musicClip = "sounds/" + script.musicClip;
         fields.musicVolume = script.musicVolume;
         Runtime::AddFeedbackPlayer(scene.CreateObject("Sound"), fields);
 
@@ -80,10 +82,10 @@ bool Render(const Script& script, const std::string& soundFolder, Rendered& out,
         bool musicOff = false;
         for (std::int64_t frame = 0; rendered.samples.size() < total; ++frame) {
             const double now = static_cast<double>(frame) / 60.0;
-            for (; next < pending.size() && pending[next].at <= now + 1e-9; ++next) services.Feedback().Emit(pending[next].cue);
+            for (; next < pending.size() && pending[next].at <= now + 1e-9; ++next) services->Feedback().Emit(pending[next].cue);
             if (!musicOff && script.musicOffAt >= 0 && script.musicOffAt <= now + 1e-9) {
                 musicOff = true;
-                services.Settings().SetMusicEnabled(false);
+                services->Settings().SetMusicEnabled(false);
             }
             stepper.Step();
             // The samples of this frame: up to the sample at which the next frame begins.

@@ -34,9 +34,9 @@ struct Rendered {
     std::vector<std::string> log;  // every line the sound player logged
 };
 
-// Renders `script` with the cue table and clips of `soundFolder`; false with the reason in `error`
-// when the loopback device cannot be opened.
-bool Render(const Script& script, const std::string& soundFolder, Rendered& out, std::string& error);
+// Renders `script` with the cue table and clips of the assets folder `assetsFolder`; false with the
+// reason in `error` when the loopback device cannot be opened.
+bool Render(const Script& script, const std::string& assetsFolder, Rendered& out, std::string& error);
 
 // `samples` as a 16-bit mono WAV file.
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate, std::string& error);

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     Brimwell::SoundRender::Rendered rendered;
     std::string error;
     if (!Brimwell::SoundRender::Render(Brimwell::SoundRender::StandardScript(),
-                                       std::string(BRIMWELL_SOURCE_DIR) + "/assets/sounds", rendered, error) ||
+                                       std::string(BRIMWELL_SOURCE_DIR) + "/assets", rendered, error) ||
         !Brimwell::SoundRender::WriteWav(path, rendered.samples, rendered.sampleRate, error)) {
         std::fprintf(stderr, "render-sounds: %s\n", error.c_str());
         return 1;

@@ -41,7 +41,7 @@ Buffer Clink(double pitch) {
 Buffer Pour(double seconds, std::uint32_t seed) {
     Buffer out = Silence(seconds + 0.15);
     Noise noise(seed);
-    AddNoise(out, Rate, 0.0, seconds + 0.1, 250, 2600, 0.35, 0.05, seconds * 0.8, noise);
+    AddNoise(out, Rate, 0.0, seconds + 0.1, 200, 1400, 0.45, 0.05, seconds * 0.8, noise);
     double at = 0.01;
     while (at < seconds) {
         const double fill = at / seconds;

@@ -34,7 +34,7 @@ FeedbackPlayer::CueEntry Row(FeedbackCue cue, std::vector<std::shared_ptr<const 
 class FeedbackPlayerTest : public ::testing::Test {
 protected:
     FeedbackPlayerTest() {
-        FeedbackPlayer::UseServicesLookup([this] { return services.get(); });
+        FeedbackPlayer::UseServicesLookup([this] { return services; });
         Haptics::UseBridge(bridge);
         requestedHandle = Haptics::Requested().Add([this](HapticStrength s) { pulses.push_back(s); });
         Engine::Random::Seed(7);
@@ -62,7 +62,7 @@ protected:
 
     Testing::FakeAudioScope audio;
     Testing::ServicesFixture fixture;
-    std::unique_ptr<Core::GameServices> services = fixture.Build();
+    std::shared_ptr<Core::GameServices> services = fixture.Build();
     std::shared_ptr<Engine::RecordingVibratorBridge> bridge = std::make_shared<Engine::RecordingVibratorBridge>();
     std::vector<HapticStrength> pulses;
     Brimwell::Event<HapticStrength>::Handle requestedHandle = 0;
@@ -215,14 +215,14 @@ TEST_F(FeedbackPlayerTest, PlayTakesTheLaterOfTwoRowsAndHapticForTheEarlier) {
 }
 
 TEST_F(FeedbackPlayerTest, FollowsOneContainerWhileEnabled) {
-    FeedbackPlayer::UseServicesLookup([] { return nullptr; });
+    FeedbackPlayer::UseServicesLookup([] { return std::shared_ptr<Core::GameServices>(); });
     FeedbackPlayer::Setup setup;
     setup.cues.push_back(Row(FeedbackCue::Tap, {ClipOf(0.2f)}));
     FeedbackPlayer& player = MakePlayer(setup);
     EXPECT_EQ(player.Subscribed(), nullptr);
 
     // The services came up after the player was enabled: it subscribes when it starts.
-    FeedbackPlayer::UseServicesLookup([this] { return services.get(); });
+    FeedbackPlayer::UseServicesLookup([this] { return services; });
     stepper.Step();
     EXPECT_EQ(player.Subscribed(), services.get());
     EXPECT_EQ(services->Feedback().Cue.HandlerCount(), 1u);
@@ -325,6 +325,22 @@ TEST_F(FeedbackPlayerMusicTest, StartsSilentWhenTheMusicIsOffAndWithoutAClip) {
     EXPECT_FALSE(silent.MusicWanted());
     stepper.Step(5);
     (void)player;
+}
+
+TEST_F(FeedbackPlayerMusicTest, MakesItsOwnLoopingSourceFromTheSceneClip) {
+    FeedbackPlayer::Setup setup;
+    setup.musicClip = ClipOf(20.0f, "loop");
+    setup.musicClipVolume = 0.6f;
+    FeedbackPlayer& player = MakePlayer(setup);
+    Engine::AudioSource* source = player.MusicSource();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(&source->Object(), &player.Object());
+    EXPECT_TRUE(source->Loop());
+    EXPECT_EQ(source->Clip(), setup.musicClip);
+    EXPECT_FLOAT_EQ(player.MusicVolume(), 0.6f);
+    EXPECT_TRUE(player.MusicPlaying());
+    stepper.Step(60);
+    EXPECT_FLOAT_EQ(source->Volume(), 0.6f);
 }
 
 }  // namespace

@@ -131,6 +131,26 @@ TEST(ParticleField, TheFirstFrameStandsStillAndAStallAdvancesByATenth) {
     }
 }
 
+TEST(ParticleField, SwayStaysSmoothAfterHoursOfPlay) {
+    // Six hours in, a single-precision clock would move in steps of about 2 ms and the sway would jump.
+    const BackgroundLook swaying = OneEmitter(ParticleMotion::Rise, 1, {0, 2400}, 10, 0.001f, 40);
+    ParticleField field;
+    field.Show(&swaying);
+    const double start = 6 * 3600.0 + 0.3;
+    field.Update(start);
+    float previous = field.Particles()[0].Position.x;
+    const float origin = field.Particles()[0].Origin.x;
+    const float phase = field.Particles()[0].Phase;
+    for (int frame = 1; frame <= 30; ++frame) {
+        const double now = start + frame / 240.0;
+        field.Update(now);
+        const float x = field.Particles()[0].Position.x;
+        EXPECT_NEAR(x, origin + 40 * static_cast<float>(std::sin(0.9 * now + phase)), 1e-3);
+        EXPECT_NE(x, previous);
+        previous = x;
+    }
+}
+
 TEST(ParticleField, RisersThatLeaveTheBandComeBackBelowItFromTheFieldsGenerator) {
     const BackgroundLook look = OneEmitter(ParticleMotion::Rise, 8, {0, 100}, 10, 1000);
     ParticleField field;
