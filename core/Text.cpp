@@ -75,7 +75,11 @@ std::string FixedDecimals(double value, int decimals) {
         if (i < 0) number.insert(number.begin(), '1');
     }
     std::string text = number.substr(0, number.size() - decimals);
-    if (decimals > 0) text += "." + number.substr(number.size() - decimals);
+    if (decimals > 0) {
+        // Appended in two steps: GCC 12 at -O3 takes `"." + substr` for an overlapping copy (-Wrestrict).
+        text.push_back('.');
+        text.append(number, number.size() - static_cast<std::size_t>(decimals));
+    }
     bool allZero = true;
     for (char c : number) allZero = allZero && c == '0';
     if (value < 0 && !allZero) text.insert(text.begin(), '-');
@@ -145,10 +149,14 @@ std::string EscapeControls(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
+    const auto escape = [&](char kind) {
+        out.push_back('\\');
+        out.push_back(kind);
+    };
     const auto escapeByte = [&](unsigned char b) {
-        out += "\\x";
-        out += hex[b >> 4];
-        out += hex[b & 0xF];
+        escape('x');
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 0xF]);
     };
     std::size_t at = 0;
     while (at < text.size()) {
@@ -161,15 +169,15 @@ std::string EscapeControls(std::string_view text) {
         }
         if (length == 1) {
             if (lead == '\n') {
-                out += "\\n";
+                escape('n');
             } else if (lead == '\r') {
-                out += "\\r";
+                escape('r');
             } else if (lead == '\t') {
-                out += "\\t";
+                escape('t');
             } else if (lead < 0x20 || lead == 0x7F) {
                 escapeByte(lead);
             } else {
-                out += static_cast<char>(lead);
+                out.push_back(static_cast<char>(lead));
             }
             ++at;
             continue;
@@ -182,11 +190,8 @@ std::string EscapeControls(std::string_view text) {
         if (c1 || separator) {
             // C2 80..C2 9F encode U+0080..U+009F; E2 80 A8 / A9 encode U+2028 / U+2029.
             const unsigned value = c1 ? second : 0x2028u + (static_cast<unsigned char>(text[at + 2]) - 0xA8u);
-            out += "\\u";
-            out += hex[(value >> 12) & 0xF];
-            out += hex[(value >> 8) & 0xF];
-            out += hex[(value >> 4) & 0xF];
-            out += hex[value & 0xF];
+            escape('u');
+            for (const int shift : {12, 8, 4, 0}) out.push_back(hex[(value >> shift) & 0xF]);
         } else {
             out.append(text.substr(at, length));
         }

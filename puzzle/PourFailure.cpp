@@ -16,6 +16,7 @@ std::string ToString(PourFailure failure) {
         case PourFailure::Locked: return "Locked";
         case PourFailure::NoMovesLeft: return "NoMovesLeft";
         case PourFailure::Capped: return "Capped";
+        case PourFailure::SourceComplete: return "SourceComplete";
     }
     // Only a cast of a stored number gets here; its value is still worth showing.
     return Text::FromInt(static_cast<long long>(failure));

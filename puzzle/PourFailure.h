@@ -18,6 +18,8 @@ enum class PourFailure : std::int32_t {
     NoMovesLeft = 8,       // the move limit is used up or a bomb went off; reported by plays and verifiers,
                            // never by a pour check
     Capped = 9,            // the destination accepts only another colour
+    SourceComplete = 10,   // the source is complete (full, one colour), which a tap never selects; reported
+                           // by verifiers of stored moves, never by a pour check
 };
 
 // The member's name ("DestinationFull"); a value outside the enumeration gives its decimal number.

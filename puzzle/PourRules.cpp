@@ -18,7 +18,8 @@ PourCheck PourRules::Evaluate(const IBoardView& board, int from, int to) noexcep
 }
 
 bool PourRules::IsPointless(const IBoardView& board, int from, int to) {
-    return board.IsEmpty(to) && board.IsMonochrome(from);
+    // A tap never selects a complete container, so a pour out of one is no move the player can make.
+    return board.IsComplete(from) || (board.IsEmpty(to) && board.IsMonochrome(from));
 }
 
 }  // namespace Brimwell::Puzzle

@@ -20,7 +20,9 @@ public:
     static PourCheck Evaluate(const IBoardView& board, int from, int to, const StageRules* rules,
                               const RuleState* state);
 
-    // The pour would only move a one-colour stack into an empty container.
+    // The pour would only move a one-colour stack into an empty container, or it starts at a complete
+    // container (full, one colour), which the player's taps cannot select. With mechanics, a one-colour
+    // stack poured from or into a permanent bottle or a pending bomb keeps its meaning.
     static bool IsPointless(const IBoardView& board, int from, int to);
     static bool IsPointless(const IBoardView& board, int from, int to, const StageRules* rules,
                             const RuleState* state);

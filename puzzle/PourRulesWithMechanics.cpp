@@ -10,23 +10,6 @@
 
 namespace Brimwell::Puzzle {
 
-namespace {
-
-// A pour of a complete column into an empty container completes that container, which is what opens a
-// lock of the column's colour when the column was complete from the start; such a pour is the only way
-// to open that lock, so it is never pointless while the lock is shut.
-bool OpensLock(const IBoardView& board, int from, int to, const StageRules& rules, const RuleState* state) {
-    if (!board.IsComplete(from) || rules.IsNarrow(from) || rules.Stones(to) > 0) return false;
-    const int color = board.GetTopColor(from);
-    for (const int c : rules.SpecialContainers()) {
-        if (rules.LockColor(c) != color) continue;
-        if (state == nullptr || state->IsLocked(rules, c)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 PourCheck PourRules::Evaluate(const IBoardView& board, int from, int to, const StageRules* rules,
                               const RuleState* state) {
     if (rules == nullptr || !rules->HasPourRules()) return Evaluate(board, from, to);
@@ -54,13 +37,12 @@ PourCheck PourRules::Evaluate(const IBoardView& board, int from, int to, const S
 bool PourRules::IsPointless(const IBoardView& board, int from, int to, const StageRules* rules,
                             const RuleState* state) {
     if (!IsPointless(board, from, to)) return false;
-    if (rules == nullptr || !rules->HasPourRules()) return true;
+    if (board.IsComplete(from) || rules == nullptr || !rules->HasPourRules()) return true;
     const auto keepsMeaning = [&](int c) {
         if (rules->IsPermanent(c)) return true;
         return state != nullptr ? state->IsBombPending(*rules, c) : rules->HasBomb(c);
     };
-    if (keepsMeaning(from) || keepsMeaning(to)) return false;
-    return !OpensLock(board, from, to, *rules, state);
+    return !keepsMeaning(from) && !keepsMeaning(to);
 }
 
 bool Board::TryPour(int from, int to, const StageRules* rules, const RuleState* state, PourRecord& record) {
@@ -88,7 +70,7 @@ bool Board::HasProductiveMove(const StageRules* rules, const RuleState* state) c
     const int maxFrozen = rules->MaxFrozen();
     const int count = ContainerCount();
     for (int from = 0; from < count; ++from) {
-        if (fills_[static_cast<std::size_t>(from)] == 0) continue;
+        if (fills_[static_cast<std::size_t>(from)] == 0 || IsComplete(from)) continue;
         for (int to = 0; to < count; ++to) {
             if (to == from) continue;
             if (!PourRules::Evaluate(*this, from, to, rules, state).IsValid()) continue;

@@ -15,6 +15,16 @@ SolutionVerification Failed(std::size_t step, PourFailure failure) {
     return {false, false, static_cast<int>(step), failure};
 }
 
+// A stored move is one the player makes with two taps, and the first tap ignores a complete container,
+// so a move out of one fails even where the pour itself would be legal.
+PourFailure TapFailure(const Board& board, const Move& move, const PourCheck& check) {
+    if (check.Failure == PourFailure::InvalidContainer) return check.Failure;
+    if (move.From >= 0 && move.From < board.ContainerCount() && board.IsComplete(move.From)) {
+        return PourFailure::SourceComplete;
+    }
+    return check.Failure;
+}
+
 }  // namespace
 
 std::string SolutionVerification::ToString() const {
@@ -29,7 +39,8 @@ SolutionVerification SolutionVerifier::Verify(const PuzzleLayout& layout, std::s
     PourRecord record;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const PourCheck check = PourRules::Evaluate(board, moves[i].From, moves[i].To);
-        if (!check.IsValid()) return Failed(i, check.Failure);
+        const PourFailure failure = TapFailure(board, moves[i], check);
+        if (failure != PourFailure::None) return Failed(i, failure);
         board.TryPour(moves[i].From, moves[i].To, record);
     }
     return {true, board.IsSolved(), -1, PourFailure::None};
@@ -46,7 +57,8 @@ SolutionVerification SolutionVerifier::Verify(const PuzzleLayout& layout, std::s
     for (std::size_t i = 0; i < moves.size(); ++i) {
         if (limit > 0 && i >= limit) return Failed(i, PourFailure::NoMovesLeft);
         const PourCheck check = PourRules::Evaluate(board, moves[i].From, moves[i].To, rules, &state);
-        if (!check.IsValid()) return Failed(i, check.Failure);
+        const PourFailure failure = TapFailure(board, moves[i], check);
+        if (failure != PourFailure::None) return Failed(i, failure);
         board.TryPour(moves[i].From, moves[i].To, rules, &state, record);
         state.AfterMove(rules, board, record);
         // A pour that solves the board wins even when a bomb's countdown runs out on it: the play

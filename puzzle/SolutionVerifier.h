@@ -1,6 +1,7 @@
 #pragma once
 // Replays a stored move list on a fresh board and says whether every move was legal and whether the
-// board ends solved. For the tooling that prepares stage data; the running game never calls it.
+// board ends solved. A legal move is one the player's taps can make: a move out of a complete container
+// (full, one colour) fails with SourceComplete, as the first tap ignores such a container. For the tooling that prepares stage data; the running game never calls it.
 // Stateless, usable from any thread with its own arguments.
 #include <span>
 #include <string>

@@ -95,9 +95,11 @@ bool PathReconstructor::IsLegal(std::span<const uint32_t> containers, int from, 
     const uint32_t source = containers[static_cast<size_t>(from)];
     const uint32_t destination = containers[static_cast<size_t>(to)];
     if (source == 0) return false;
+    const int fromFill = Packed::Fill(source);
+    // As in the search: the player's first tap never selects a complete container.
+    if (fromFill == capacity_ && Packed::IsMonochrome(source, fromFill)) return false;
     const int toFill = Packed::Fill(destination);
     if (toFill >= Room(to)) return false;
-    const int fromFill = Packed::Fill(source);
     const uint32_t code = static_cast<uint32_t>(Packed::Code(source, fromFill - 1));
     if (rules_ != nullptr && !rules_->Accepts(pt, code)) return false;
     return toFill == 0 || static_cast<uint32_t>(Packed::Code(destination, toFill - 1)) == code;

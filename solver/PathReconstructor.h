@@ -2,7 +2,7 @@
 // Turns a chain of canonical keys found by a search back into moves on the layout's own containers.
 // Canonical positions do not say which actual container was poured, so each step replays the actual
 // position and takes the first pour (source ascending, then destination) whose canonical result is the
-// next key in the chain.
+// next key in the chain, never one out of a complete container, which the player cannot tap.
 //
 // Made for one reconstruction and dropped afterwards; not shared between threads.
 #include <cstdint>

@@ -32,6 +32,17 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The stored-state limit that keeps a search of `words`-word keys within `bytes`. Every array grows by
+// doubling, so the limit is the largest power of two of states whose arrays fit, less one expansion's
+// worth of children, which may be stored before the limit is next looked at.
+int StatesWithin(long long bytes, int words, int containers) {
+    const long long perState = PuzzleSolver::BytesPerState(words);
+    long long states = 1;
+    while (states * 2 * perState <= bytes) states *= 2;
+    const long long children = static_cast<long long>(containers) * containers;
+    return static_cast<int>(std::clamp<long long>(states - children, 1, INT_MAX));
+}
+
 }  // namespace
 
 PuzzleSolver::PuzzleSolver() {
@@ -113,8 +124,14 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
                                static_cast<int64_t>(parent_.size()) * static_cast<int64_t>(3 * sizeof(int) + 1) +
                                open_.ApproximateBytes();
         }
-        return SolveResult(status, std::move(moves), optimal, expanded, stored, MillisecondsSince(started));
+        return SolveResult(status, std::move(moves), optimal, expanded, stored, MillisecondsSince(started),
+                           lastSearchBytes_);
     };
+    int storedLimit = options.MaxStoredStates;
+    if (options.MaxSearchBytes > 0) {
+        storedLimit = std::min(storedLimit, StatesWithin(options.MaxSearchBytes, shape.Words(), count));
+    }
+    const int depthLimit = options.MaxDepth > 0 ? options.MaxDepth : INT_MAX;
 
     try {
         table = std::make_unique<StateTable>(shape.Words(), InitialStates);
@@ -138,9 +155,12 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
             if (g + weight * estimate_[n] != priority) continue;  // stale: the node's cost dropped since
             if (expandedAt_[n] >= 0 && expandedAt_[n] <= g) continue;
             expandedAt_[n] = g;
+            // Its children would lie beyond the depth bound. Reached again by a shorter path, it is
+            // expanded then, so with a bound Unsolvable still proves there is no solution within it.
+            if (g >= depthLimit) continue;
             stored = table->Count();
             ++expanded;
-            if (expanded > options.MaxExpandedStates || stored > options.MaxStoredStates) {
+            if (expanded > options.MaxExpandedStates || stored > storedLimit) {
                 return finish(SolveStatus::LimitReached, {});
             }
             if (expanded % PollInterval == 0) {
@@ -158,7 +178,7 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
                 expander.BuildChild(m);
                 // Tested before the lost flag: a pour that solves the board wins even when a bomb's count
                 // runs out with it, as in the play.
-                if (Packed::IsSolved(expander.Child(), count)) {
+                if (expander.ChildSolved()) {
                     std::vector<uint64_t> chain(expander.ChildKey().begin(), expander.ChildKey().end());
                     for (int id = node; id >= 0; id = parent_[static_cast<size_t>(id)]) {
                         const auto stateKey = table->KeyArena().subspan(table->KeyOffset(id),
@@ -184,8 +204,7 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
                     parent_[c] = node;
                     cost_[c] = g + 1;
                     expandedAt_[c] = -1;
-                    estimate_[c] = static_cast<uint8_t>(
-                        std::min(255, Packed::Heuristic(expander.Child(), count, bottomCounts_)));
+                    estimate_[c] = static_cast<uint8_t>(std::min(255, expander.ChildEstimate()));
                     open_.Push(static_cast<int>(g + 1 + weight * estimate_[c]), id);
                 } else if (cost_[c] > g + 1) {
                     parent_[c] = node;

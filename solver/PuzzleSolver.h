@@ -45,6 +45,13 @@ public:
     // Bytes the last search held at its end: state table, node arrays and open queue.
     int64_t LastSearchBytes() const noexcept { return lastSearchBytes_; }
 
+    // What one stored state of `words`-word keys costs at most: its key and hash, two table slots, its
+    // node entries and two open-queue entries. The arrays grow by doubling, so they may hold up to twice
+    // this per state.
+    static constexpr long long BytesPerState(int words) noexcept {
+        return 8LL * words + 4 + 2 * 4 + (3 * 4 + 1) + 2 * 4;
+    }
+
     // Weights above this act as it; with the estimate capped at 255 it keeps every priority, and so the
     // open queue's slot array, small.
     static constexpr int MaxHeuristicWeight = 1000;

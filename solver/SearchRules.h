@@ -92,9 +92,8 @@ public:
                isSpecial_[static_cast<size_t>(container)] != 0;
     }
 
-    // Whether some position still locked under `extra` opens with key nibble `code`. Pouring a complete
-    // column of that colour into an empty bottle is then a real move, never a pointless one: it is the
-    // only way to open a lock whose key colour is already complete.
+    // Whether some position still locked under `extra` opens with key nibble `code`, that is when a pour
+    // completes a container of that colour.
     bool OpensLock(uint32_t code, uint64_t extra) const noexcept;
 
     // The rule step of one pour of nibble `code` between two positions (NoPosition for a container

@@ -15,13 +15,14 @@ std::string_view ToString(SolveStatus status) noexcept {
 }
 
 SolveResult::SolveResult(SolveStatus status, std::vector<Puzzle::Move> moves, bool isOptimal, int expandedStates,
-                         int storedStates, double elapsedMilliseconds)
+                         int storedStates, double elapsedMilliseconds, long long searchBytes)
     : status_(status),
       moves_(std::move(moves)),
       isOptimal_(isOptimal && status == SolveStatus::Solved),
       expandedStates_(expandedStates),
       storedStates_(storedStates),
-      elapsedMilliseconds_(elapsedMilliseconds) {}
+      elapsedMilliseconds_(elapsedMilliseconds),
+      searchBytes_(searchBytes) {}
 
 const std::vector<Puzzle::Move>& SolveResult::NoMoves() {
     static const std::vector<Puzzle::Move> none;

@@ -12,7 +12,7 @@ namespace Brimwell::Solver {
 class SolveResult {
 public:
     SolveResult(SolveStatus status, std::vector<Puzzle::Move> moves, bool isOptimal, int expandedStates,
-                int storedStates, double elapsedMilliseconds);
+                int storedStates, double elapsedMilliseconds, long long searchBytes = 0);
 
     // The shared empty move list.
     static const std::vector<Puzzle::Move>& NoMoves();
@@ -25,6 +25,8 @@ public:
     int StoredStates() const noexcept { return storedStates_; }
     // Wall time of the whole call, fractional milliseconds.
     double ElapsedMilliseconds() const noexcept { return elapsedMilliseconds_; }
+    // Bytes the search held at its end: state table, node arrays and open queue (0 when it stored none).
+    long long SearchBytes() const noexcept { return searchBytes_; }
     bool IsSolved() const noexcept { return status_ == SolveStatus::Solved; }
 
     // "Solved in 12 moves (optimal), expanded 40, stored 130, 0.3 ms"
@@ -37,6 +39,7 @@ private:
     int expandedStates_;
     int storedStates_;
     double elapsedMilliseconds_;
+    long long searchBytes_;
 };
 
 }  // namespace Brimwell::Solver

@@ -216,7 +216,8 @@ void AssistanceService::BuyHint(const SessionPtr& session, const HintResult& hin
         return;
     }
     const HintResult current = hint.IsFor(session->Board()) ? hint : hints_->ComputeNow(*session);
-    if (current.Kind != HintKind::Move) {
+    // A move the player's taps cannot make now is no hint, and is never charged for.
+    if (current.Kind != HintKind::Move || !session->CanTapMove(current.Move.From, current.Move.To)) {
         Report(completed, AssistStatus::NotNeeded, current);
         return;
     }

@@ -4,6 +4,7 @@
 // copy, the rule state a clone; the stage rules are the play's own immutable instance, shared read-only.
 // Built by HintService::CreateRequest (or by hand in tools and tests); read-only afterwards.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,8 +30,12 @@ struct HintRequest {
     std::shared_ptr<const Puzzle::StageRules> Rules;
     // Missing: a fresh play's state.
     std::optional<Puzzle::RuleState> State;
+    // The stage's stored solution, whole (empty when it stores none or the request was built by hand).
+    std::vector<Puzzle::Move> StoredSolution;
     // The play's move count when the request was made.
     int MoveCount = 0;
+    // Pours left under the stage's move limit when the request was made; no limit: the int maximum.
+    int MovesLeft = std::numeric_limits<int>::max();
     // Carried for callers; the computation does not read it.
     int StageId = 0;
     // The plan cache's epoch when the request was made. A plan found for the request is kept only while

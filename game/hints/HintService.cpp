@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <span>
 #include <utility>
 
 #include "core/Errors.h"
@@ -20,10 +22,47 @@ namespace Brimwell::Gameplay {
 namespace {
 
 constexpr int HintWeight = 3;
-constexpr int HintStoredStates = 6000000;
+// Search memory of one hint search: a phone keeps a game of this size in memory without trouble.
+constexpr long long HintSearchBytes = 64LL << 20;
+constexpr int Unlimited = std::numeric_limits<int>::max();
 
 HintResult NoAdvice(HintKind kind, const std::string& key) {
     return HintResult(kind, Puzzle::Move(0, 0), 0, false, false, key);
+}
+
+const Puzzle::StageRules& RulesOrNone(const Puzzle::StageRules* rules) {
+    return rules != nullptr ? *rules : *Puzzle::StageRules::None();
+}
+
+// Whether the player can make `move` now with two taps: a pour is left, the first tap selects the
+// source (not empty, not complete, not frozen or locked) and the play's own check passes.
+bool CanTap(const Puzzle::Board& board, const Puzzle::StageRules& rules, const Puzzle::RuleState& state,
+            int movesLeft, const Puzzle::Move& move) {
+    const int count = board.ContainerCount();
+    if (movesLeft <= 0 || state.HasExploded(&rules)) return false;
+    if (move.From < 0 || move.From >= count || move.To < 0 || move.To >= count) return false;
+    if (board.IsEmpty(move.From) || board.IsComplete(move.From)) return false;
+    if (state.Blocked(rules, move.From) != Puzzle::PourFailure::None) return false;
+    return Puzzle::PourRules::Evaluate(board, move.From, move.To, &rules, &state).IsValid();
+}
+
+// Whether tapping `moves` from the position wins within `movesLeft` pours.
+bool WinsByTaps(Puzzle::Board board, const Puzzle::StageRules& rules, Puzzle::RuleState state, int movesLeft,
+                std::span<const Puzzle::Move> moves) {
+    if (moves.empty() || static_cast<long long>(moves.size()) > movesLeft) return false;
+    for (const Puzzle::Move& move : moves) {
+        if (!CanTap(board, rules, state, movesLeft, move)) return false;
+        Puzzle::PourRecord record;
+        if (!board.TryPour(move.From, move.To, &rules, &state, record)) return false;
+        state.AfterMove(&rules, board, record);
+        --movesLeft;
+        if (board.IsSolved()) return true;
+    }
+    return false;
+}
+
+int MovesAfterUndo(int movesLeft, int undone) {
+    return movesLeft == Unlimited ? Unlimited : static_cast<int>(std::min<long long>(Unlimited - 1, 1LL * movesLeft + undone));
 }
 
 }  // namespace
@@ -36,10 +75,12 @@ HintRequest HintService::CreateRequest(const PuzzleSession* session) const {
     request.History = session->History();
     request.OnStoredSolution = session->IsOnStoredSolution();
     request.StoredNext = session->NextStoredSolutionMove();
+    request.StoredSolution = session->StoredSolution();
     request.CanAddExtraBottle = session->CanAddExtraBottle();
     request.Rules = session->RulesPtr();
     request.State = session->RuleStateSnapshot();
     request.MoveCount = session->MoveCount();
+    request.MovesLeft = session->MovesLeft();
     request.StageId = session->Stage().id;
     {
         const std::lock_guard<std::mutex> lock(cacheLock_);
@@ -49,6 +90,20 @@ HintRequest HintService::CreateRequest(const PuzzleSession* session) const {
 }
 
 HintResult HintService::ComputeNow(const PuzzleSession* session) { return Compute(CreateRequest(session)); }
+
+Solver::SolveResult HintService::Search(Solver::PuzzleSolver& solver, const Puzzle::PuzzleLayout& layout,
+                                        const Puzzle::StageRules* rules, const Puzzle::RuleState* state,
+                                        int expansions, int milliseconds, int movesLeft, CancellationToken stop) {
+    Solver::SolverOptions options{HintWeight, expansions, Solver::SolverOptions{}.MaxStoredStates, milliseconds};
+    options.MaxDepth = movesLeft == Unlimited ? 0 : movesLeft;
+    options.MaxSearchBytes = HintSearchBytes;
+    Solver::SolveResult result = solver.Solve(layout, rules, state, options, stop);
+    long long peak = peakSearchBytes_.load(std::memory_order_relaxed);
+    while (result.SearchBytes() > peak &&
+           !peakSearchBytes_.compare_exchange_weak(peak, result.SearchBytes(), std::memory_order_relaxed)) {
+    }
+    return result;
+}
 
 HintResult HintService::Compute(const HintRequest& request, CancellationToken stop) {
     const std::string key = request.Current.ToString();
@@ -65,66 +120,92 @@ HintResult HintService::Compute(const HintRequest& request, CancellationToken st
 
     const Puzzle::StageRules* rules = request.Rules.get();
     const Puzzle::RuleState* state = request.State ? &*request.State : nullptr;
+    const Puzzle::RuleState fresh;
+    const Puzzle::StageRules& playRules = RulesOrNone(rules);
+    const Puzzle::RuleState& playState = state != nullptr ? *state : fresh;
+    const int movesLeft = std::max(0, request.MovesLeft);
+    // Out of moves, or a bomb went off: no pour is possible, only taking some back helps.
+    const bool outOfMoves = movesLeft == 0 || playState.HasExploded(&playRules);
 
-    // The stored solution comes from stage data the running game never verified: a move that is not legal
-    // here is not offered (the player would pay for it and the board would point at nothing), and the
-    // position is treated as off the stored solution.
-    if (request.OnStoredSolution &&
-        Puzzle::PourRules::Evaluate(board, request.StoredNext.From, request.StoredNext.To, rules, state).IsValid()) {
-        return HintResult::ForMove(request.StoredNext, true, key);
-    }
-
-    const std::string planKey = PlanKey(request.Current, rules, state);
-    {
-        const std::lock_guard<std::mutex> lock(cacheLock_);
-        const auto hit = std::find(planLayouts_.begin(), planLayouts_.end(), planKey);
-        const auto index = static_cast<std::size_t>(hit - planLayouts_.begin());
-        if (hit != planLayouts_.end() && index < planMoves_.size()) {
-            return HintResult::ForMove(planMoves_[index], false, key);
+    bool lost = outOfMoves;
+    if (!outOfMoves) {
+        // The stored solution comes from stage data the running game never verified, and the play may
+        // have spent moves or granted some since: it is offered only when the player can tap the rest of
+        // it to a win within the moves left. Otherwise the position is treated as off the stored solution.
+        if (request.OnStoredSolution) {
+            const std::size_t done = request.History.size();
+            const bool known = done < request.StoredSolution.size() &&
+                               request.StoredSolution[done] == request.StoredNext;
+            const bool fits =
+                known ? WinsByTaps(board, playRules, playState.Clone(), movesLeft,
+                                   std::span<const Puzzle::Move>(request.StoredSolution).subspan(done))
+                      : movesLeft == Unlimited && CanTap(board, playRules, playState, movesLeft, request.StoredNext);
+            if (fits) return HintResult::ForMove(request.StoredNext, true, key);
         }
+
+        const std::string planKey = PlanKey(request.Current, rules, state);
+        {
+            const std::lock_guard<std::mutex> lock(cacheLock_);
+            const auto hit = std::find(planLayouts_.begin(), planLayouts_.end(), planKey);
+            const auto index = static_cast<std::size_t>(hit - planLayouts_.begin());
+            if (hit != planLayouts_.end() && index < planMoves_.size() &&
+                static_cast<long long>(planMoves_.size() - index) <= movesLeft &&
+                CanTap(board, playRules, playState, movesLeft, planMoves_[index])) {
+                return HintResult::ForMove(planMoves_[index], false, key);
+            }
+        }
+
+        Solver::PuzzleSolver solver;
+        searchCount_.fetch_add(1, std::memory_order_relaxed);
+        const Solver::SolveResult found = Search(solver, request.Current, rules, state, config_.solverExpansions,
+                                                 config_.solverMilliseconds, movesLeft, stop);
+        if (found.Status() == Solver::SolveStatus::Solved && !found.Moves().empty() &&
+            static_cast<long long>(found.Moves().size()) <= movesLeft &&
+            CanTap(board, playRules, playState, movesLeft, found.Moves().front())) {
+            CachePlan(request, found.Moves(), epoch);
+            return HintResult::ForMove(found.Moves().front(), false, key);
+        }
+        // Only a proof of hopelessness leads to the probes; a search stopped by its limits knows nothing.
+        lost = found.Status() == Solver::SolveStatus::Unsolvable;
     }
+    if (!lost) return NoAdvice(HintKind::NotFound, key);
 
     Solver::PuzzleSolver solver;
-    searchCount_.fetch_add(1, std::memory_order_relaxed);
-    const Solver::SolverOptions mainOptions{HintWeight, config_.solverExpansions, HintStoredStates,
-                                            config_.solverMilliseconds};
-    const Solver::SolveResult found = solver.Solve(request.Current, rules, state, mainOptions, stop);
-
-    if (found.Status() == Solver::SolveStatus::Solved && !found.Moves().empty()) {
-        CachePlan(request, found.Moves(), epoch);
-        return HintResult::ForMove(found.Moves().front(), false, key);
+    bool extraBottleHelps = false;
+    if (request.CanAddExtraBottle && !outOfMoves) {
+        extraBottleHelps = Search(solver, request.Current.WithAddedEmptyContainers(1), rules, state,
+                                  config_.probeExpansions, 0, movesLeft, stop)
+                               .IsSolved();
     }
-
-    // Only a proof of hopelessness leads to the probes; a search stopped by its limits knows nothing.
-    if (found.Status() == Solver::SolveStatus::Unsolvable) {
-        bool extraBottleHelps = false;
-        if (request.CanAddExtraBottle) {
-            const Solver::SolverOptions probeOptions{HintWeight, config_.probeExpansions, HintStoredStates, 0};
-            extraBottleHelps =
-                solver.Solve(request.Current.WithAddedEmptyContainers(1), rules, state, probeOptions, stop).IsSolved();
-        }
-        const int undoSteps = FindUndoDepth(request, solver, stop);
-        if (undoSteps >= 1) {
-            return HintResult(HintKind::UndoRecommended, Puzzle::Move(0, 0), undoSteps, extraBottleHelps, false, key);
-        }
-        if (extraBottleHelps) return HintResult(HintKind::ExtraBottleRecommended, Puzzle::Move(0, 0), 0, true, false, key);
+    const int undoSteps = FindUndoDepth(request, solver, stop);
+    if (undoSteps >= 1) {
+        return HintResult(HintKind::UndoRecommended, Puzzle::Move(0, 0), undoSteps, extraBottleHelps, false, key);
     }
+    if (extraBottleHelps) return HintResult(HintKind::ExtraBottleRecommended, Puzzle::Move(0, 0), 0, true, false, key);
     return NoAdvice(HintKind::NotFound, key);
 }
 
-int HintService::FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop) const {
+int HintService::FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop) {
     Puzzle::Board board(request.Current);
     const Puzzle::RuleState from = request.State ? request.State->Clone() : Puzzle::RuleState();
-    const Solver::SolverOptions probeOptions{HintWeight, config_.probeExpansions, HintStoredStates, 0};
+    const Puzzle::StageRules& rules = RulesOrNone(request.Rules.get());
     const int count = static_cast<int>(request.History.size());
     const int depth = std::min(config_.maxUndoProbe, count);
+    const int movesLeft = std::max(0, request.MovesLeft);
     for (int i = 1; i <= depth; ++i) {
         if (stop.IsCancellationRequested()) return 0;
         board.Revert(request.History[static_cast<std::size_t>(count - i)]);
         // Locks opened and bombs defused by the pours taken back stay so, as they do for a real undo.
         const Puzzle::RuleState undone(std::max(0, from.MovesMade() - i), from.UnlockedMask(), from.DefusedMask(),
                                        std::max(0, from.BonusMoves()));
-        if (solver.Solve(board.ToLayout(), request.Rules.get(), &undone, probeOptions, stop).IsSolved()) return i;
+        const int left = MovesAfterUndo(movesLeft, i);
+        // Taking back every pour returns to the stage's start, which its stored solution wins from: no
+        // search needed, and none that runs out of budget can miss it.
+        if (i == count && WinsByTaps(board, rules, undone.Clone(), left, request.StoredSolution)) return i;
+        if (Search(solver, board.ToLayout(), request.Rules.get(), &undone, config_.probeExpansions, 0, left, stop)
+                .IsSolved()) {
+            return i;
+        }
     }
     return 0;
 }

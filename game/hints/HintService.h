@@ -1,10 +1,12 @@
 #pragma once
-// Tells the player what to do next in the stage being played. The answer, in order of preference: the
-// position is already solved; the next move of the stage's stored solution while the play follows it
-// (checked for legality first, so a bad stored solution falls through to a search); the next move of the
-// last plan the solver found, while the position lies on it; the first move of a new solver plan; and,
-// when the solver proves the position hopeless, how many undos make it solvable again or whether one
-// extra empty bottle would.
+// Tells the player what to do next in the stage being played. A move hint is a pour the player can tap
+// now (the first tap selects its source, the play's own check passes) on a plan that wins within the
+// moves left. The answer, in order of preference: the position is already solved; the next move of the
+// stage's stored solution while the play follows it and the player can tap the rest of it to a win; the
+// next move of the last plan the solver found, while the position lies on it and the rest fits the moves
+// left; the first move of a new solver plan, searched within the moves left; and, when the position is
+// lost (the search proves it hopeless, the moves are spent or a bomb went off), how many undos make it
+// solvable again or whether one extra empty bottle would.
 //
 // Threads: CreateRequest reads the live session and runs on the main thread. Compute reads only the
 // request and may run on any thread, also on two at once (the hint worker and a paid hint computed on
@@ -33,6 +35,7 @@ class StageRules;
 
 namespace Brimwell::Solver {
 class PuzzleSolver;
+class SolveResult;
 }
 
 namespace Brimwell::Gameplay {
@@ -72,6 +75,11 @@ public:
     // Main searches run so far (cache hits, stored-solution answers and probes are not counted).
     std::uint64_t SearchCount() const noexcept { return searchCount_.load(std::memory_order_relaxed); }
 
+    // The most bytes one search of this service (main search or probe) has held since the service was
+    // made or the figure was last reset. Every hint search is bounded by 64 MB.
+    long long PeakSearchBytes() const noexcept { return peakSearchBytes_.load(std::memory_order_relaxed); }
+    void ResetPeakSearchBytes() noexcept { peakSearchBytes_.store(0, std::memory_order_relaxed); }
+
     // The key under which the cache files a position: the layout text, followed, when the stage has a
     // special container and a rule state is given, by the parts of the rule state that still change what
     // a pour may do ("|moves|unlocked|defused|bonus", the move count clamped so that plays differing only
@@ -81,14 +89,20 @@ public:
 
 private:
     // Pours to take back (newest first, at most maxUndoProbe, at most the history) until the position
-    // becomes solvable; 0 when none does.
-    int FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop) const;
+    // becomes solvable within the moves left; 0 when none does. Taking back every pour answers from the
+    // stored solution when the player can tap it to a win from the start.
+    int FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop);
+    // One hint search, bounded in memory and, under a move limit, in depth; records its bytes.
+    Solver::SolveResult Search(Solver::PuzzleSolver& solver, const Puzzle::PuzzleLayout& layout,
+                               const Puzzle::StageRules* rules, const Puzzle::RuleState* state, int expansions,
+                               int milliseconds, int movesLeft, CancellationToken stop);
     // Replays `moves` from the request's position to key each position before a move, then replaces the
     // cache with that plan unless the cache was cleared since `epoch`.
     void CachePlan(const HintRequest& request, const std::vector<Puzzle::Move>& moves, std::uint64_t epoch);
 
     HintConfig config_;
     std::atomic<std::uint64_t> searchCount_{0};
+    std::atomic<long long> peakSearchBytes_{0};
 
     mutable std::mutex cacheLock_;
     // Entry i: the key of the position before move i of the last plan, and that move. Equal lengths.

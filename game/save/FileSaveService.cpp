@@ -188,6 +188,12 @@ void FileSaveService::PromoteTemp()
         promotePending_ = true;
         return;
     }
+    if (!files_->Exists(TempPath())) {
+        // Gone since the load (removed by hand): there is nothing left to keep, and the save that
+        // follows replaces the damaged main file as usual.
+        promotePending_ = false;
+        return;
+    }
     const std::string folder = Folder(path_);
     Check(files_->Rename(TempPath(), path_));
     // The main file is good again from here on; a power cut before the folder is flushed only brings

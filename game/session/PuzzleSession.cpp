@@ -105,6 +105,12 @@ bool PuzzleSession::IsSelectable(int container) const {
            ruleState_.Blocked(*rules_, container) == PourFailure::None;
 }
 
+bool PuzzleSession::CanTapMove(int from, int to) const {
+    const int count = board_.ContainerCount();
+    if (!IsActive() || from < 0 || from >= count || to < 0 || to >= count) return false;
+    return IsSelectable(from) && Check(from, to).IsValid();
+}
+
 bool PuzzleSession::TryMove(int from, int to) {
     const auto keepAlive = KeepAlive();
     if (paused_ || solved_) return false;

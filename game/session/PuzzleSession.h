@@ -62,6 +62,9 @@ public:
     bool TryMove(int from, int to);
     // Whether the pour is legal right now; NoMovesLeft once the move limit is spent or a bomb went off.
     Puzzle::PourCheck Check(int from, int to) const;
+    // Whether two taps, `from` then `to`, make this pour now: the play is active, the first tap selects
+    // `from` (not empty, not complete, not frozen or locked) and the pour passes Check.
+    bool CanTapMove(int from, int to) const;
 
     // ---- assists and lifecycle ----
 
@@ -160,6 +163,8 @@ public:
     bool IsOnStoredSolution() const noexcept;
     // The stored solution's next move while the play follows it, else Move(-1, -1).
     Puzzle::Move NextStoredSolutionMove() const;
+    // The stage's stored solution, whole; empty when the stage stores none.
+    const std::vector<Puzzle::Move>& StoredSolution() const noexcept { return storedSolution_; }
 
     // ---- events (only the session raises them) ----
     // A pour raises, in this order: SelectionChanged(source, -1) when something was selected,

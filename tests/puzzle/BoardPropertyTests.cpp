@@ -61,10 +61,12 @@ PourCheck ModelCheck(const Contents& contents, int capacity, int from, int to) {
     return PourCheck::Valid(std::min(TopRun(source), room), source.back());
 }
 
-bool ModelPointless(const Contents& contents, int from, int to) {
+bool ModelPointless(const Contents& contents, int capacity, int from, int to) {
     const auto& source = contents[static_cast<std::size_t>(from)];
-    return contents[static_cast<std::size_t>(to)].empty() && !source.empty() &&
-           std::ranges::all_of(source, [&](int unit) { return unit == source[0]; });
+    const bool oneColour = !source.empty() && std::ranges::all_of(source, [&](int unit) { return unit == source[0]; });
+    // A complete source is one the first tap never selects.
+    if (oneColour && static_cast<int>(source.size()) == capacity) return true;
+    return contents[static_cast<std::size_t>(to)].empty() && oneColour;
 }
 
 TEST(BoardProperties, EveryPourRevertsToTheExactText) {
@@ -137,8 +139,8 @@ TEST(BoardProperties, LegalMovesMatchABruteForceOverAllPairs) {
                 ASSERT_EQ(board.CheckPour(from, to), expected) << board.ToString() << " " << from << "->" << to;
                 if (!expected.IsValid()) continue;
                 expectedAll.emplace_back(from, to);
-                ASSERT_EQ(PourRules::IsPointless(board, from, to), ModelPointless(contents, from, to));
-                if (!ModelPointless(contents, from, to)) expectedProductive.emplace_back(from, to);
+                ASSERT_EQ(PourRules::IsPointless(board, from, to), ModelPointless(contents, board.Capacity(), from, to));
+                if (!ModelPointless(contents, board.Capacity(), from, to)) expectedProductive.emplace_back(from, to);
             }
         }
         board.GetLegalMoves(moves, false);

@@ -129,9 +129,11 @@ TEST(PourRulesWithMechanics, PermanentContainersAndLiveBombsKeepAPourMeaningful)
         {"pending bomb in the source", make({}, {}, {}, {}, {}, {{0, 5}}), fresh, 0, 1, false},
         {"defused bomb in the source", make({}, {}, {}, {}, {}, {{0, 5}}), RuleState(0, 0, 0b1, 0), 0, 1, true},
         {"any bomb without a state", make({}, {}, {}, {}, {}, {{1, 5}}), std::nullopt, 0, 1, false},
-        // A column complete from the start opens its lock only by being poured whole into an empty container.
-        {"complete key column opens a shut lock", make({}, {{4, 3}}, {}, {}, {}, {}), fresh, 2, 1, false},
-        {"complete key column without a state", make({}, {{4, 3}}, {}, {}, {}, {}), std::nullopt, 2, 1, false},
+        // No tap selects a complete container, whatever pouring it out would open or defuse.
+        {"complete key column of a shut lock", make({}, {{4, 3}}, {}, {}, {}, {}), fresh, 2, 1, true},
+        {"complete key column without a state", make({}, {{4, 3}}, {}, {}, {}, {}), std::nullopt, 2, 1, true},
+        {"complete column into a capped bottle", make({}, {}, {{1, 3}}, {}, {}, {}), fresh, 2, 1, true},
+        {"complete column holding a pending bomb", make({}, {}, {}, {}, {}, {{2, 5}}), fresh, 2, 1, true},
         {"lock already open", make({}, {{4, 3}}, {}, {}, {}, {}), RuleState(0, 0b10000, 0, 0), 2, 1, true},
         {"lock of another colour", make({}, {{4, 1}}, {}, {}, {}, {}), fresh, 2, 1, true},
         {"key colour but not a complete column", make({}, {{4, 1}}, {}, {}, {}, {}), fresh, 0, 1, true},
@@ -166,7 +168,7 @@ TEST(BoardWithMechanics, LegalMovesLeaveOutBlockedAndPointlessPoursInOrder) {
 
 TEST(BoardWithMechanics, WhileIceMayStillThawEveryLegalPourCounts) {
     // Only pointless pours are legal: one-colour stacks into the empty container.
-    const Board board(PuzzleLayout(2, {{0, 0}, {1, 1}, {}, {2}}));
+    const Board board(PuzzleLayout(3, {{0, 0}, {1, 1}, {}, {2}}));
     const auto rules = StageRules::Create(4, {{3, 3}});
     RuleState state;
     EXPECT_FALSE(board.HasProductiveMove());
@@ -180,6 +182,12 @@ TEST(BoardWithMechanics, WhileIceMayStillThawEveryLegalPourCounts) {
     EXPECT_TRUE(board.HasProductiveMove(bomb.get(), &state));
     const RuleState defused(0, 0, 0b1, 0);
     EXPECT_FALSE(board.HasProductiveMove(bomb.get(), &defused));
+
+    // A pour out of a complete container is no tap the player can make, not even to let the ice thaw.
+    const Board complete(PuzzleLayout(2, {{0, 0}, {1, 1}, {}, {2}}));
+    const RuleState early;
+    EXPECT_FALSE(complete.HasProductiveMove(rules.get(), &early));
+    EXPECT_FALSE(complete.HasProductiveMove(bomb.get(), &early));
 }
 
 TEST(BoardWithMechanics, TryPourAppliesTheRuleAwareAmountAndLeavesTheStateAlone) {

@@ -186,6 +186,31 @@ TEST(SolutionVerifier, MechanicsRejectWhatThePlainRulesAllow) {
     }
 }
 
+TEST(SolutionVerifier, AMoveOutOfACompleteContainerIsNoMoveOfThePlay) {
+    // The first tap ignores a complete container, so these legal pours are moves no player can make.
+    struct Case {
+        const char* layout;
+        int capacity;
+        const char* moves;
+        int step;
+    };
+    const Case cases[] = {
+        {"00,1,1,", 2, "0312", 0},     // a complete column into an empty bottle
+        {"000,10,1,", 3, "2301", 1},   // one unit of a complete column onto its colour
+        {"0,0,1,1,", 2, "012314", 2},  // a column completed on the way, then poured out
+    };
+    for (const auto& c : cases) {
+        const auto layout = LayoutCodec::Parse(c.layout, c.capacity);
+        const auto moves = Moves(c.moves);
+        const SolutionVerification refused{false, false, c.step, PourFailure::SourceComplete};
+        EXPECT_EQ(SolutionVerifier::Verify(layout, moves), refused) << c.layout;
+        const auto limited = RulesOf(WithLimit(10), layout.ContainerCount());
+        EXPECT_EQ(SolutionVerifier::Verify(layout, moves, limited.get()), refused) << c.layout;
+    }
+    EXPECT_EQ(SolutionVerifier::Verify(LayoutCodec::Parse("00,1,1,", 2), Moves("0312")).ToString(),
+              "move 1 is illegal (SourceComplete)");
+}
+
 TEST(SolutionVerifier, EveryFixtureSolutionIsValidUnderItsMechanics) {
     for (const auto& [name, stage] : Brimwell::Fixtures::AllStages()) {
         const auto layout = LayoutCodec::Parse(stage.layout, stage.capacity);

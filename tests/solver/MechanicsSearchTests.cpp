@@ -122,6 +122,7 @@ TEST(MechanicsSearch, ChildrenAreExactlyThePlaysDistinctSuccessors) {
         std::set<Facts> fromPlay;
         board.GetLegalMoves(legal, false, stage.rules.get(), &state);
         for (const auto move : legal) {
+            if (board.IsComplete(move.From)) continue;
             Board child = board;
             RuleState after = state;
             bool lost = false;
@@ -213,15 +214,24 @@ TEST(MechanicsSearch, AnyWeightGivesPlansThePlayAccepts) {
     EXPECT_GT(solved, 1000);
 }
 
-TEST(MechanicsSearch, CompleteKeyColourOpensItsLockThroughAnEmptyBottle) {
-    // Colour 0 starts complete, so the lock on container 1 opens only by pouring that column into an
-    // empty bottle (which completes it again).
-    const Stage stage{Layout("00,12,21,,", 2), Puzzle::StageRules::Create(5, {}, {{1, 0}})};
+TEST(MechanicsSearch, ACompleteContainerIsNeverPouredOut) {
+    // Colour 0 starts complete and is the key of the lock on container 1: pouring that column into an
+    // empty bottle would complete it again and open the lock, but no tap selects a complete container,
+    // so the lock never opens and the stage cannot be won.
+    const Stage locked{Layout("00,12,21,,", 2), Puzzle::StageRules::Create(5, {}, {{1, 0}})};
     PuzzleSolver solver;
-    const auto result = solver.Solve(stage.layout, stage.rules.get(), nullptr);
+    EXPECT_EQ(solver.Solve(locked.layout, locked.rules.get(), nullptr).Status(), SolveStatus::Unsolvable);
+    EXPECT_EQ(BreadthFirstMoves(locked, RuleState()), std::nullopt);
+
+    // Container 1 thaws after three moves. The only 10-move solutions pass the time by pouring from the
+    // complete 0s; the taps cannot, so the plan found waits with pours the player can make, in 11.
+    const Stage frozen{Layout("0000,2321,3212,331,1", 4), Puzzle::StageRules::Create(5, {{1, 3}})};
+    const auto result = solver.Solve(frozen.layout, frozen.rules.get(), nullptr);
     ASSERT_EQ(result.Status(), SolveStatus::Solved);
-    EXPECT_EQ(static_cast<int>(result.Moves().size()), *BreadthFirstMoves(stage, RuleState()));
-    EXPECT_TRUE(ReplaysToSolved(stage, RuleState(), result.Moves()));
+    EXPECT_EQ(static_cast<int>(result.Moves().size()), 11);
+    EXPECT_EQ(BreadthFirstMoves(frozen, RuleState()), 11);
+    EXPECT_TRUE(ReplaysToSolved(frozen, RuleState(), result.Moves()));
+    EXPECT_TRUE(Puzzle::SolutionVerifier::Verify(frozen.layout, result.Moves(), frozen.rules.get()).IsValidSolution());
 }
 
 TEST(MechanicsSearch, ExplodedStartIsUnsolvable) {

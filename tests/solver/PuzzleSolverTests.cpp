@@ -187,6 +187,54 @@ TEST(PuzzleSolver, StoredLimitEndsTheSearch) {
     EXPECT_LT(result.StoredStates(), 500 + 14 * 13);
 }
 
+TEST(PuzzleSolver, MemoryBoundEndsTheSearchWithinItsBytes) {
+    PuzzleSolver solver;
+    for (const long long bound : {1LL << 20, 4LL << 20}) {
+        SolverOptions options = SolverOptions::Fast(2000000, 0);
+        options.MaxSearchBytes = bound;
+        const auto result = solver.Solve(HopelessLayout(), options);
+        EXPECT_EQ(result.Status(), SolveStatus::LimitReached) << bound;
+        EXPECT_GT(result.SearchBytes(), bound / 4) << bound;
+        EXPECT_LE(result.SearchBytes(), bound) << bound;
+        EXPECT_EQ(result.SearchBytes(), solver.LastSearchBytes());
+    }
+    // Every search reports its bytes, and a bound it does not reach changes nothing.
+    SolverOptions roomy;
+    roomy.MaxSearchBytes = 64LL << 20;
+    const auto small = solver.Solve(Layout("0120,1201,2012,,", 4), roomy);
+    const auto unbounded = solver.Solve(Layout("0120,1201,2012,,", 4));
+    EXPECT_GT(small.SearchBytes(), 0);
+    EXPECT_EQ(small.Moves(), unbounded.Moves());
+    EXPECT_EQ(small.ExpandedStates(), unbounded.ExpandedStates());
+}
+
+TEST(PuzzleSolver, DepthBoundFindsOnlySolutionsWithinIt) {
+    std::mt19937 random(77);
+    PuzzleSolver solver;
+    int checked = 0;
+    for (int round = 0; round < 60; ++round) {
+        const auto layout = RandomLayout(random, 3 + round % 3, 3 + round % 2, 2);
+        const auto shortest = solver.Solve(layout);
+        if (!shortest.IsSolved() || shortest.Moves().empty()) continue;
+        const int n = static_cast<int>(shortest.Moves().size());
+        for (const int weight : {1, 3}) {
+            SolverOptions options;
+            options.HeuristicWeight = weight;
+            options.MaxDepth = n;
+            const auto within = solver.Solve(layout, options);
+            ASSERT_EQ(within.Status(), SolveStatus::Solved) << layout.ToString() << " weight " << weight;
+            EXPECT_LE(static_cast<int>(within.Moves().size()), n);
+            EXPECT_TRUE(ReplaysToSolved(layout, within.Moves()));
+            // One move fewer than the shortest is proven impossible, whatever the weight.
+            options.MaxDepth = n - 1;
+            EXPECT_EQ(solver.Solve(layout, options).Status(), n > 1 ? SolveStatus::Unsolvable : SolveStatus::Solved)
+                << layout.ToString() << " weight " << weight;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+}
+
 TEST(PuzzleSolver, BoardOverloadSolvesTheCurrentContents) {
     Puzzle::Board board(Layout("0011,1100,,", 4));
     Puzzle::PourRecord record;

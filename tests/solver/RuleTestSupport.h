@@ -63,6 +63,8 @@ inline Stage RandomStage(std::mt19937& random, int colours, int capacity, int co
 // Plays one pour as the game does: rule-aware check, the pour, then the rule state's bookkeeping.
 // False when the pour is illegal. `lost` is set when a bomb went off and the board is not solved.
 inline bool Play(Board& board, RuleState& state, const StageRules* rules, Move move, bool& lost) {
+    // The first tap ignores a complete container, so no pour of the play starts at one.
+    if (move.From >= 0 && move.From < board.ContainerCount() && board.IsComplete(move.From)) return false;
     PourRecord record;
     if (!board.TryPour(move.From, move.To, rules, &state, record)) return false;
     state.AfterMove(rules, board, record);

@@ -64,6 +64,8 @@ inline std::optional<int> BreadthFirstMoves(const PuzzleLayout& layout, size_t m
         const int d = depth[board.ToString()];
         board.GetLegalMoves(moves, false);
         for (const Move move : moves) {
+            // The first tap ignores a complete container, so no pour of the play starts at one.
+            if (board.IsComplete(move.From)) continue;
             Board child = board;
             Brimwell::Puzzle::PourRecord record;
             child.TryPour(move.From, move.To, record);
@@ -82,6 +84,7 @@ inline bool ReplaysToSolved(const PuzzleLayout& layout, const std::vector<Move>&
     Board board(layout);
     for (const Move move : moves) {
         Brimwell::Puzzle::PourRecord record;
+        if (move.From >= 0 && move.From < board.ContainerCount() && board.IsComplete(move.From)) return false;
         if (!board.TryPour(move.From, move.To, record)) return false;
     }
     return board.IsSolved();

@@ -80,6 +80,25 @@ TEST(ContentRun, ValidationSummaryListsEveryProblemByStage)
     EXPECT_NE(summary.find("Stage 7 repeats the layout of an earlier stage"), std::string::npos) << summary;
 }
 
+TEST(ContentRun, ValidationSummaryRefusesAStoredMoveOutOfACompleteContainer)
+{
+    std::vector<Puzzle::StageDefinition> stages = ContentRun::Generate(CrowdedPlan(), {1, {1}, {}}).stages;
+    ASSERT_EQ(stages.size(), 1u);
+    Puzzle::StageDefinition& stage = stages[0];
+    stage.capacity = 2;
+    stage.layout = "00,1,1,";
+    stage.containerCount = 4;
+    stage.colorCount = 2;
+    stage.modifiers = Puzzle::StageModifiers{};
+    stage.solution = "0312";  // the complete 00 poured into the empty bottle first
+    stage.minimumMoves = 2;
+    bool clean = true;
+    const std::string summary = ContentRun::ValidationSummary(stages, clean);
+    EXPECT_FALSE(clean);
+    EXPECT_NE(summary.find("Stage 1: the stored solution fails: move 1 is illegal (SourceComplete)."), std::string::npos)
+        << summary;
+}
+
 TEST(ContentRun, SummaryTableHasAHeaderAndOneLinePerWorld)
 {
     const ContentRunResult result = ContentRun::Generate(CrowdedPlan(), {2, {}, {}});

@@ -198,20 +198,32 @@ void PanelsAndPills(ArtSet& art) {
 }
 
 void Hand(ArtSet& art) {
+    // A white glove pointing up: the index finger raised, three fingers curled over the palm, the thumb
+    // along its left side, a violet cuff.
     Canvas hand(150, 190);
-    const Shape finger = RoundRect({56, 90, 84, 182}, 14.0f);
-    const Shape palm = RoundRect({40, 14, 118, 112}, 26.0f, 20.0f);
-    const Shape knuckles = Union({RoundRect({82, 74, 104, 118}, 11.0f), RoundRect({100, 70, 122, 110}, 11.0f)});
-    const Shape thumb = Segment({46, 70}, {22, 100}, 24.0f);
-    const Shape shape = Union({finger, palm, knuckles, thumb});
-    hand.Fill(Move(Grow(shape, 5), {0, -4}), WithAlpha(Shadow, 0.4f), 1.0f, 4.0f);
-    hand.Fill(Grow(shape, 5), Ink);
-    hand.Fill(shape, Linear({0, 180}, {0, 10}, {{0.0f, White}, {1.0f, Hex("#DCD4F5")}}));
-    hand.Fill(Outline(RoundRect({82, 74, 104, 118}, 11.0f), 2.5f), WithAlpha(Hex("#9A8CC8"), 0.8f));
-    hand.Fill(RoundRect({38, 8, 120, 30}, 8.0f), Hex("#8A4DFF"));
-    hand.Fill(Outline(RoundRect({38, 8, 120, 30}, 8.0f), 3.0f), Ink);
+    const Shape finger = RoundRect({56, 96, 86, 184}, 15.0f);
+    const Shape palm = RoundRect({38, 26, 118, 114}, 30.0f, 24.0f);
+    const Shape thumb = Segment({52, 66}, {26, 96}, 26.0f);
+    const std::vector<Shape> curled = {Segment({88, 100}, {112, 100}, 26.0f), Segment({90, 76}, {116, 76}, 26.0f),
+                                       Segment({88, 53}, {112, 53}, 24.0f)};
+    const Shape whole = Union({finger, palm, thumb, Union(curled)});
+    const Rgba glove = Hex("#FFFFFF"), shade = Hex("#D9D2F2");
+    const Paint lit = Linear({0, 184}, {0, 20}, {{0.0f, glove}, {1.0f, shade}});
+    hand.Fill(Move(Grow(whole, 5), {0, -5}), WithAlpha(Shadow, 0.4f), 1.0f, 5.0f);
+    hand.Fill(Grow(whole, 5), Ink);
+    hand.Fill(whole, lit);
+    for (const Shape& f : curled) {
+        hand.Fill(Outline(f, 3.0f), WithAlpha(Hex("#8C7CC8"), 0.9f));
+        hand.Fill(Grow(f, -1.5f), lit);
+    }
+    hand.Fill(Outline(Intersect(thumb, Grow(palm, 4.0f)), 3.0f), WithAlpha(Hex("#8C7CC8"), 0.6f));
+    hand.Fill(RoundRect({63, 150, 71, 176}, 4.0f), WithAlpha(White, 0.9f));
+    const Shape cuff = RoundRect({32, 6, 124, 34}, 10.0f);
+    hand.Fill(Grow(cuff, 4), Ink);
+    hand.Fill(cuff, Linear({0, 34}, {0, 6}, {{0.0f, Lighter(Violet, 0.3f)}, {1.0f, Darker(Violet, 0.1f)}}));
+    hand.Fill(RoundRect({40, 24, 116, 29}, 2.5f), WithAlpha(White, 0.45f));
     // The fingertip is the point the hand shows.
-    art.Add("handPointer", UiTexture, std::move(hand), {70.0f / 150.0f, 176.0f / 190.0f});
+    art.Add("handPointer", UiTexture, std::move(hand), {71.0f / 150.0f, 178.0f / 190.0f});
 }
 
 void CoinsAndStars(ArtSet& art) {

@@ -525,6 +525,42 @@ TEST(AssistanceService, PaidHints)
     EXPECT_EQ(f.Data().coins, 50);
 }
 
+TEST(AssistanceService, AHintThePlayerCannotTapIsNeverCharged)
+{
+    AssistFixture f;
+    f.Data().coins = 500;
+    StageSketch limited = ShuttleStage();
+    limited.moveLimit = 6;
+    const auto session = MakeSession(limited);
+    std::optional<std::pair<AssistStatus, HintResult>> answer;
+    const auto done = [&](AssistStatus status, const HintResult& hint) { answer.emplace(status, hint); };
+    const std::string board = session->Board().ToLayout().ToString();
+
+    // Moves the play refuses, for the board on screen: an empty source, a pour onto another colour.
+    for (const Puzzle::Move move : {Puzzle::Move(2, 3), Puzzle::Move(0, 1)}) {
+        answer.reset();
+        f.assists.BuyHint(session, HintResult::ForMove(move, false, board), AssistPayment::Coins, done);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->first, AssistStatus::NotNeeded) << move.ToString();
+    }
+
+    // Spend the six moves shuttling one unit between the empty bottles.
+    ASSERT_TRUE(session->TryMove(0, 2));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(i % 2 == 0 ? session->TryMove(2, 3) : session->TryMove(3, 2));
+    ASSERT_EQ(session->MovesLeft(), 0);
+    const HintResult spent = f.hints->ComputeNow(*session);
+    EXPECT_FALSE(spent.HasMove()) << spent.ToString();
+    // A move that would be legal but for the spent limit is refused as well.
+    f.assists.BuyHint(session, HintResult::ForMove(Puzzle::Move(0, 3), false, session->Board().ToLayout().ToString()),
+                      AssistPayment::Coins, done);
+    EXPECT_EQ(answer->first, AssistStatus::NotNeeded);
+    f.assists.BuyHint(session, AssistPayment::Coins, done);
+    EXPECT_NE(answer->first, AssistStatus::Granted);
+    EXPECT_EQ(f.Data().coins, 500);
+    EXPECT_EQ(session->HintsUsed(), 0);
+    EXPECT_TRUE(f.coins.empty());
+}
+
 TEST(AssistanceService, HintWithoutOneInHandIsComputedFirst)
 {
     AssistFixture f;

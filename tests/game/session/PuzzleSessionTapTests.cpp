@@ -234,6 +234,33 @@ TEST(PuzzleSessionTest, StuckWithoutProductivePourAtConstruction) {
     EXPECT_FALSE(MakeSession(s)->IsStuck());
 }
 
+TEST(PuzzleSessionTest, APourOutOfACompleteContainerIsNoMoveOfThePlayer) {
+    // Capacity 3: the complete 000 could pour one unit onto the 0 of container 1, and the frozen
+    // container 2 waits for a move to pass; but the first tap ignores a complete container, so the
+    // player has no pour at all.
+    StageSketch s;
+    s.capacity = 3;
+    s.layout = "000,10,1";
+    s.frozen = "2:2";
+    const auto session = MakeSession(s);
+    EXPECT_TRUE(session->Check(0, 1).IsValid());
+    EXPECT_FALSE(session->CanTapMove(0, 1));
+    EXPECT_EQ(session->Tap(0), TapResult::IgnoredComplete);
+    EXPECT_TRUE(session->IsStuck());
+
+    // The same board with an open move elsewhere: the tappable pours are exactly the ones CanTapMove names.
+    s.layout = "000,10,1,";
+    s.frozen.clear();
+    const auto open = MakeSession(s);
+    EXPECT_FALSE(open->IsStuck());
+    EXPECT_TRUE(open->CanTapMove(1, 3));
+    EXPECT_FALSE(open->CanTapMove(0, 3));
+    EXPECT_FALSE(open->CanTapMove(3, 1));  // empty source
+    EXPECT_FALSE(open->CanTapMove(1, 9));  // off the board
+    open->SetPaused(true);
+    EXPECT_FALSE(open->CanTapMove(1, 3));
+}
+
 TEST(PuzzleSessionTest, TryMoveClearsTheSelectionAndRefusesIllegalPours) {
     auto session = MakeSession(TapStage());
     EventLog log(*session);

@@ -1,7 +1,8 @@
 #include "view/art/BackdropProfiles.h"
 
+#include "../ViewTestDevice.h"
+
 #include "engine/render/Graphics.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace Brimwell::View {
@@ -19,20 +19,8 @@ using namespace Brimwell::Engine;
 
 class BackdropProfilesTexture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GraphicsOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.hidden = true;
-        options.vsync = false;
-        device = GraphicsDevice::Create(options);
-    }
-    static void TearDownTestSuite() { device.reset(); }
-    static std::unique_ptr<GraphicsDevice> device;
+    static void SetUpTestSuite() { Testing::EnsureDevice(); }
 };
-
-std::unique_ptr<GraphicsDevice> BackdropProfilesTexture::device;
 
 TEST_F(BackdropProfilesTexture, IsBuiltOnceWithItsSampling) {
     const std::shared_ptr<Texture>& texture = BackdropProfiles::Texture();

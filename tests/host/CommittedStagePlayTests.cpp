@@ -1,0 +1,223 @@
+// The committed stages as a player meets them, through the play's taps alone: every stored solution is
+// tapped through to a win, and the hints, from positions off the stored path, lead to a win within the
+// stage's move limit, or back to a position that can still be won.
+#include "host/StageDatabaseJson.h"
+
+#include "game/hints/HintService.h"
+#include "game/session/PuzzleSession.h"
+#include "puzzle/Board.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Brimwell::Runtime {
+namespace {
+
+using Gameplay::HintKind;
+using Gameplay::HintResult;
+using Gameplay::HintService;
+using Gameplay::PuzzleSession;
+using Gameplay::TapResult;
+using Puzzle::Move;
+
+const StageDatabase& Database()
+{
+    static const StageDatabase database =
+        StageDatabaseJson::Load(std::string(BRIMWELL_SOURCE_DIR) + "/assets/stages/stages.json");
+    return database;
+}
+
+std::shared_ptr<PuzzleSession> Play(const StageDatabase::StagePointer& stage)
+{
+    return std::make_shared<PuzzleSession>(stage);
+}
+
+// One pour made as the player makes it: the first tap selects the source, the second pours.
+bool Tap(PuzzleSession& session, Move move)
+{
+    return session.Tap(move.From) == TapResult::Selected && session.Tap(move.To) == TapResult::Poured;
+}
+
+// Every pour two taps can make now, in container order.
+std::vector<Move> TappableMoves(const PuzzleSession& session)
+{
+    std::vector<Move> moves;
+    const int count = session.Board().ContainerCount();
+    for (int from = 0; from < count; ++from) {
+        for (int to = 0; to < count; ++to) {
+            if (session.CanTapMove(from, to)) moves.emplace_back(from, to);
+        }
+    }
+    return moves;
+}
+
+// No time budget: the answers must not depend on how busy the machine is.
+Gameplay::HintConfig UntimedHints()
+{
+    Gameplay::HintConfig config;
+    config.solverMilliseconds = 0;
+    return config;
+}
+
+// Follows the hints with taps (undo advice with undos) until the board is solved. Every move hint must
+// be a pour the taps make; advice that is neither a move nor an undo fails.
+testing::AssertionResult FollowHintsToAWin(HintService& hints, PuzzleSession& session, int& undoAdvice)
+{
+    for (int step = 0; step < 300; ++step) {
+        if (session.IsSolved()) return testing::AssertionSuccess();
+        const HintResult hint = hints.ComputeNow(session);
+        if (hint.Kind == HintKind::Move) {
+            if (!Tap(session, hint.Move)) {
+                return testing::AssertionFailure() << "the taps cannot make the hinted " << hint.ToString() << " at "
+                                                   << session.Board().ToLayout().ToString() << ", moves left "
+                                                   << session.MovesLeft();
+            }
+        } else if (hint.Kind == HintKind::UndoRecommended) {
+            ++undoAdvice;
+            session.GrantBonusUndos(hint.UndoSteps);
+            for (int i = 0; i < hint.UndoSteps; ++i) session.Undo();
+        } else {
+            return testing::AssertionFailure() << "no advice (" << hint.ToString() << ") at "
+                                               << session.Board().ToLayout().ToString() << " after "
+                                               << session.MoveCount() << " moves";
+        }
+    }
+    return testing::AssertionFailure() << "not solved after 300 hints";
+}
+
+// Under the sanitizers the searches run many times slower; there every fourth stage stands for all.
+int StageStride()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 4;
+#else
+    return 1;
+#endif
+#else
+    return 1;
+#endif
+}
+
+TEST(CommittedStagePlay, EveryStoredSolutionIsTappedToAWin)
+{
+    for (const auto& stage : Database().Stages()) {
+        const auto session = Play(stage);
+        const auto moves = stage->GetSolution();
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            ASSERT_TRUE(Tap(*session, moves[i]))
+                << "stage " << stage->id << ": step " << i + 1 << " " << moves[i].ToString() << " cannot be tapped";
+        }
+        EXPECT_TRUE(session->IsSolved()) << "stage " << stage->id;
+    }
+}
+
+TEST(CommittedStagePlay, HintsFromOffThePathWinWithinTheMoveLimit)
+{
+    HintService hints(UntimedHints());
+    int stages = 0;
+    int positions = 0;
+    int undoAdvice = 0;
+    const int stride = StageStride();
+    for (const auto& stage : Database().Stages()) {
+        const auto rules = stage->GetRules();
+        if (rules->MoveLimit() <= 0 && rules->MaxFrozen() <= 0) continue;
+        if (stages++ % stride != 0) continue;
+        SCOPED_TRACE("stage " + std::to_string(stage->id));
+        const auto solution = stage->GetSolution();
+
+        // One pour off the stored path, a third of the way in.
+        {
+            hints.ClearCache();
+            const auto session = Play(stage);
+            const std::size_t prefix = solution.size() / 3;
+            for (std::size_t i = 0; i < prefix; ++i) ASSERT_TRUE(Tap(*session, solution[i]));
+            std::vector<Move> off = TappableMoves(*session);
+            std::erase(off, solution[prefix]);
+            if (!off.empty()) {
+                ASSERT_TRUE(Tap(*session, off.front()));
+                ++positions;
+                EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+            }
+        }
+        // A few random pours from the start.
+        {
+            hints.ClearCache();
+            const auto session = Play(stage);
+            std::mt19937 random(static_cast<unsigned>(stage->id));
+            for (int i = 0; i < 3; ++i) {
+                const std::vector<Move> moves = TappableMoves(*session);
+                if (moves.empty() || session->IsSolved()) break;
+                ASSERT_TRUE(Tap(*session, moves[random() % moves.size()]));
+            }
+            ++positions;
+            EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+        }
+    }
+    EXPECT_GT(stages, 100);
+    EXPECT_GT(positions, stages / stride);
+    RecordProperty("positions", positions);
+    RecordProperty("undoAdvice", undoAdvice);
+}
+
+TEST(CommittedStagePlay, ALostBombStageAlwaysGetsUndoAdvice)
+{
+    // A few random pours that lose these bomb stages; the search cannot tell within its budget how many
+    // to take back, but every pour back to the start always works there, by the stored solution.
+    struct Case {
+        int stage;
+        unsigned seed;
+    };
+    const Case cases[] = {{880, 32}, {880, 36}, {920, 3}, {920, 10}, {996, 3}, {996, 5}, {996, 6}, {920, 1}};
+    HintService hints(UntimedHints());
+    int undoAdvice = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " seed " + std::to_string(c.seed));
+        const auto stage = Database().Stages()[static_cast<std::size_t>(c.stage - 1)];
+        const auto session = Play(stage);
+        std::mt19937 random(c.seed);
+        for (int i = 0; i < 2 + static_cast<int>(c.seed % 4); ++i) {
+            const std::vector<Move> moves = TappableMoves(*session);
+            ASSERT_FALSE(moves.empty());
+            ASSERT_TRUE(Tap(*session, moves[random() % moves.size()]));
+        }
+        hints.ClearCache();
+        const HintResult hint = hints.ComputeNow(*session);
+        EXPECT_TRUE(hint.Kind == HintKind::Move || hint.Kind == HintKind::UndoRecommended) << hint.ToString();
+        EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+    }
+    EXPECT_GE(undoAdvice, 7);
+}
+
+TEST(CommittedStagePlay, OnceTheMovesAreSpentNoMoveIsHinted)
+{
+    HintService hints(UntimedHints());
+    int tried = 0;
+    int spent = 0;
+    for (const auto& stage : Database().Stages()) {
+        if (stage->GetRules()->MoveLimit() <= 0) continue;
+        if (tried++ % 10 != 0) continue;
+        SCOPED_TRACE("stage " + std::to_string(stage->id));
+        const auto session = Play(stage);
+        std::mt19937 random(static_cast<unsigned>(stage->id));
+        while (session->MovesLeft() > 0 && !session->IsSolved()) {
+            const std::vector<Move> moves = TappableMoves(*session);
+            if (moves.empty()) break;
+            ASSERT_TRUE(Tap(*session, moves[random() % moves.size()]));
+        }
+        if (session->IsSolved() || session->MovesLeft() > 0) continue;
+        ++spent;
+        const HintResult hint = hints.ComputeNow(*session);
+        EXPECT_FALSE(hint.HasMove()) << hint.ToString();
+    }
+    EXPECT_GT(spent, 5);
+}
+
+}  // namespace
+}  // namespace Brimwell::Runtime
