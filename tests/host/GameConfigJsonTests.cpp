@@ -155,6 +155,18 @@ TEST(GameConfigJsonTest, ABadListEntryIsLeftOutAndABadEnumerationKeepsItsDefault
     EXPECT_NE(warnings[2].find("'config.achievements[1].mechanic'"), std::string::npos) << warnings[2];
 }
 
+TEST(GameConfigAssetTest, ResetRestoresTheBuiltInConfiguration)
+{
+    GameConfigAsset asset;
+    asset.config.achievements.clear();
+    asset.config.economy.startingCoins = 5;
+    asset.simulateServicesInDevelopment = false;
+    asset.Reset();
+    EXPECT_EQ(asset.Config().achievements.size(), 85u);
+    EXPECT_EQ(asset.Config().economy.startingCoins, 200);
+    EXPECT_FALSE(asset.SimulateServicesInDevelopment()) << "the switch is no part of the configuration";
+}
+
 TEST(GameConfigJsonTest, TextThatIsNotAnObjectIsNoAssetAtAll)
 {
     for (const char* text : {"", "{", "[]", "5", "null", "{\"config\": }"}) {

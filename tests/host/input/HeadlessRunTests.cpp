@@ -124,7 +124,7 @@ std::optional<Save::PlayerData> ReadSave(const std::string& path)
 TEST(HeadlessRunChild, PlaysUntilStopped)
 {
     const char* folder = std::getenv(ChildFolderVariable);
-    if (folder == nullptr) GTEST_SKIP() << "run by HeadlessRunTest.SigtermMidStageKeepsTheStageResumable";
+    if (folder == nullptr) GTEST_SKIP() << "run by StopSignalTest.MidStageKeepsTheStageResumable";
     Engine::DataFolder::SetOverride(folder);
     Engine::Assets::SetRoot(AssetsRoot());
     const ComponentRegistry registry = GameRegistry();
@@ -149,7 +149,9 @@ TEST(HeadlessRunChild, PlaysUntilStopped)
     driver.Close();
 }
 
-TEST_F(HeadlessRunTest, SigtermMidStageKeepsTheStageResumable)
+class StopSignalTest : public HeadlessRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopSignalTest, MidStageKeepsTheStageResumable)
 {
     ::setenv(ChildFolderVariable, dataFolder.Path().c_str(), 1);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -178,7 +180,7 @@ TEST_F(HeadlessRunTest, SigtermMidStageKeepsTheStageResumable)
     ASSERT_TRUE(before.has_value());
     EXPECT_FALSE(before->activeSession.has_value()) << "the stage is not on disk before the signal";
 
-    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    ASSERT_EQ(::kill(child, GetParam()), 0);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of an orderly exit";
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -200,6 +202,11 @@ TEST_F(HeadlessRunTest, SigtermMidStageKeepsTheStageResumable)
     EXPECT_EQ(services->Flow().Session()->MoveCount(), 1);
     driver.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminateAndInterrupt, StopSignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                             return std::string(signal.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 }  // namespace
 }  // namespace Brimwell::Runtime
