@@ -29,8 +29,8 @@
 
 namespace Brimwell::View {
 
-class BottleLook {
-public:
+struct BottleLook {
+
     using Color = Engine::Color;
     // A colour text that may be absent.
     using ColorText = std::optional<std::string_view>;
