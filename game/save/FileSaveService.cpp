@@ -209,7 +209,10 @@ std::optional<PlayerData> FileSaveService::Load(SaveLoadStatus& status)
     quarantinePending_ = false;
     promotePending_ = false;
     bool anyFileFound = false;
-    if (files_->Exists(path_)) {
+    // Each file is read rather than looked up first: a lookup that fails (an I/O error, a folder
+    // that lost its owner) answers "absent", and a player taken for new would be saved over the
+    // real record. Only the read tells a missing file from an unreadable one.
+    {
         ReadResult main = TryRead(path_);
         if (main.outcome == ReadOutcome::Unreadable) {
             return ReadFailure(status, path_, main.error);
@@ -229,9 +232,6 @@ std::optional<PlayerData> FileSaveService::Load(SaveLoadStatus& status)
         }
     }
     for (const std::string& file : {TempPath(), BackupPath()}) {
-        if (!files_->Exists(file)) {
-            continue;
-        }
         ReadResult side = TryRead(file);
         if (side.outcome == ReadOutcome::Unreadable) {
             // It may hold the newest record: recovering from an older file now would write over it.

@@ -48,7 +48,16 @@ void FakeFileSystem::SetName(const std::string& name, std::optional<std::size_t>
     pending_.back().push_back(NameEdit{name, inode});
 }
 
-bool FakeFileSystem::Exists(const std::string& path) const { return names_.contains(path); }
+bool FakeFileSystem::Exists(const std::string& path) const
+{
+    if (statFailsWithReads_) {
+        const auto it = failingReads_.find(path);
+        if (failingAllReads_ != 0 || (it != failingReads_.end() && it->second > 0)) {
+            return false;
+        }
+    }
+    return names_.contains(path);
+}
 
 bool FakeFileSystem::ReadFails(const std::string& path)
 {

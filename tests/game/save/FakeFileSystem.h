@@ -53,6 +53,9 @@ public:
     void FailWritesTo(const std::string& path) { failingWrites_.push_back(path); }
     std::size_t ReadsAttempted() const { return readsAttempted_; }
     void SetLinkSupported(bool supported) { linkSupported_ = supported; }
+    // While reads fail, Exists answers false as well: a real stat that fails (EIO, EACCES) reports
+    // the file as absent, not as unreadable.
+    void SetStatFailsWithReads(bool fails) { statFailsWithReads_ = fails; }
 
     // Storage after a power cut: unflushed data is gone and only the first `keptNameChanges` of the
     // unflushed name changes survive.
@@ -98,6 +101,7 @@ private:
     std::size_t stepBase_ = 0;
     std::vector<std::string> stepLog_;
     bool linkSupported_ = true;
+    bool statFailsWithReads_ = false;
 };
 
 } // namespace Brimwell::Save::Testing

@@ -423,6 +423,35 @@ TEST(FileSaveService, ReadErrorsLeaveEveryFileAsItIsUntilALoadSucceeds)
     }
 }
 
+// Storage that has gone bad often fails the stat as well as the read, and a failed stat looks like no
+// file at all: that must not make a new player who is then saved over the real one.
+TEST(FileSaveService, FilesThatCannotEvenBeLookedUpAreNotMissingOnes)
+{
+    Harness h;
+    ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
+    ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
+    const auto mainBefore = h.files->Contents(Main);
+    const auto bakBefore = h.files->Contents(Bak);
+    h.files->SetStatFailsWithReads(true);
+    h.files->FailAllReads(-1);
+
+    auto clock = std::make_shared<Core::ManualClock>(Core::DateTime(2024, 1, 1));
+    auto store = PlayerDataStore::Load(std::shared_ptr<ISaveService>(h.Service()), clock, 200);
+    EXPECT_TRUE(store->LoadFailed());
+    for (int round = 0; round < 3; ++round) {
+        store->Data().coins += 10;
+        store->MarkDirty();
+        EXPECT_FALSE(store->SaveNow());
+    }
+    EXPECT_EQ(h.files->Contents(Main), mainBefore);
+    EXPECT_EQ(h.files->Contents(Bak), bakBefore);
+
+    h.files->ClearFaults();
+    store->SaveNow();
+    EXPECT_FALSE(store->LoadFailed());
+    EXPECT_EQ(store->Data().coins, 2);
+}
+
 TEST(FileSaveService, AnUnreadableSideFileStopsTheRecoveryThatWouldWriteOverIt)
 {
     const std::string damaged = Good(9).substr(0, 12);
