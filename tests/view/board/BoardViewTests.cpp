@@ -485,6 +485,9 @@ TEST(BoardViewCues, RevealDefuseAndExplode) {
         s.RunUntilIdle();
         EXPECT_EQ(cues.log.Count(FeedbackCue::Reveal), 1);
         EXPECT_EQ(s.view->Bottles()[1]->HiddenLayers, session->HiddenCount(1));
+        // Unbinding while the revealed marks still flip leaves nothing behind.
+        s.view->Unbind();
+        EXPECT_EQ(s.board.ChildCount(), 0u);
     }
     {
         RouterFixture cues;
