@@ -222,7 +222,6 @@ private:
     Engine::Routine ShakeRoutine();
     Engine::Routine HopRoutine();
     Engine::Routine Celebrate();
-    Engine::Routine FlipAway(Engine::SpriteDrawer* mark);
     Engine::Routine BumpBadge();
     Engine::Routine Shatter();
     Engine::Routine Open(Engine::Color keyColor);

@@ -25,6 +25,32 @@ Color TowardsTint(Color tint, float share) {
     return {1 + (tint.r - 1) * share, 1 + (tint.g - 1) * share, 1 + (tint.b - 1) * share, 1 + (tint.a - 1) * share};
 }
 
+// A revealed mark, owned by the routine that flips it: the mark goes when the flip ends, and also when
+// it is cut short (the bottle switched off or destroyed).
+struct RevealedMark {
+    Engine::Ref<SpriteDrawer> part;
+
+    explicit RevealedMark(SpriteDrawer* drawer) : part(drawer) {}
+    RevealedMark(RevealedMark&& other) noexcept : part(std::move(other.part)) { other.part.Reset(); }
+    RevealedMark(const RevealedMark&) = delete;
+    RevealedMark& operator=(const RevealedMark&) = delete;
+    RevealedMark& operator=(RevealedMark&&) = delete;
+    ~RevealedMark() {
+        if (SpriteDrawer* p = part.Get(); p && !p->Object().IsDestroyed()) p->Object().Destroy();
+    }
+};
+
+// Like a card turning over: the mark jumps to 1.3 times its size, then narrows to nothing while it
+// stretches to 1.82 times its height and fades out.
+Engine::Routine FlipAway(RevealedMark mark) {
+    SpriteDrawer* const drawer = mark.part.Get();
+    co_await Tween::Run(0.28f, Ease::Linear, [drawer, &mark](float e) {
+        if (!mark.part) return;
+        drawer->Transform().SetLocalScale({1.3f * std::cos(Engine::Pi * e / 2), 1.3f * (1 + 0.4f * e), 1});
+        drawer->color = {1, 1, 1, 1 - e};
+    });
+}
+
 }  // namespace
 
 void BottleView::SetStones(int count) {
@@ -76,25 +102,8 @@ void BottleView::Reveal(int fromSlot, int count) {
         SpriteDrawer& mark = Part("Revealed", art_->hiddenMark, DigitOrder, false);
         mark.Transform().SetLocalPosition(SlotCenter(Stones + s));
         mark.Transform().SetLocalScale(Vec3::One());
-        StartRoutine(FlipAway(&mark));
+        StartRoutine(FlipAway(RevealedMark(&mark)));
     }
-}
-
-Engine::Routine BottleView::FlipAway(SpriteDrawer* mark) {
-    // The mark goes when the flip ends, and also when it is cut short (the bottle switched off).
-    struct Discard {
-        Engine::Ref<SpriteDrawer> mark;
-        ~Discard() {
-            if (SpriteDrawer* m = mark.Get(); m && !m->Object().IsDestroyed()) m->Object().Destroy();
-        }
-    } owned{mark};
-    const Engine::Ref<SpriteDrawer> alive = mark;
-    co_await Tween::Run(0.28f, Ease::Linear, [alive](float e) {
-        SpriteDrawer* m = alive.Get();
-        if (!m) return;
-        m->Transform().SetLocalScale({1.3f * std::cos(Engine::Pi * e / 2), 1.3f * (1 + 0.4f * e), 1});
-        m->color = {1, 1, 1, 1 - e};
-    });
 }
 
 }  // namespace Brimwell::View
