@@ -415,13 +415,11 @@ TEST(BoardViewPour, APourCrowdingARunningOneAtASimilarHeightIsRaised) {
     const Pour& first = *s.view->Pours()[0];
     const Pour& second = *s.view->Pours()[1];
     EXPECT_FALSE(first.Raised);
-    const float overlap = std::min(first.MaxX, second.MaxX) - std::max(first.MinX, second.MinX);
-    if (second.Raised) {
-        const float toScale = s.view->Bottles()[7]->Transform().LocalScale().x;
-        EXPECT_NEAR(second.LipY - first.LipY, toScale * BoardView::CrossLift, 1e-4f);
-    } else {
-        EXPECT_LE(overlap, 0);
-    }
+    // Either side of the second pour overlaps the first's sweep at a similar height: it is raised.
+    EXPECT_TRUE(second.Raised);
+    EXPECT_GT(std::min(first.MaxX, second.MaxX) - std::max(first.MinX, second.MinX), 0);
+    const float toScale = s.view->Bottles()[7]->Transform().LocalScale().x;
+    EXPECT_NEAR(second.LipY - first.LipY, toScale * BoardView::CrossLift, 1e-4f);
     s.RunUntilIdle();
 }
 
