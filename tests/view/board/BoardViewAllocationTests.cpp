@@ -1,8 +1,9 @@
 // An idle board - glow pulses, frost, a bomb's idle flicker, the shelf bobbing - allocates nothing per
-// frame once warm. Every allocation of this program's main thread is counted while a test asks; the
-// frame loop's own bookkeeping, measured on a scene with nothing but a camera, is the baseline.
+// frame once warm. The frame loop's own bookkeeping, measured on a scene with nothing but a camera, is
+// the baseline.
 #include "view/board/BoardView.h"
 
+#include "../AllocationCount.h"
 #include "BoardViewScene.h"
 #include "bench/BoardStage.h"
 #include "engine/render/Camera.h"
@@ -12,36 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-// The replacements pair malloc with free; the compiler cannot see that they replace the global pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-// Out of line, so a debugger can stop on exactly the counted allocations.
-[[gnu::noinline]] void Count() { ++allocations; }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) Count();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace Brimwell::View::Testing {
 namespace {
 
 long CountedFrames(Engine::FrameStepper& stepper, int frames) {
-    allocations = 0;
-    counting = true;
+    StartCountingThisThread();
     stepper.Step(frames);
-    counting = false;
-    return allocations;
+    return StopCountingThisThread();
 }
 
 TEST(BoardViewAllocation, AnIdleBoardAllocatesNothingPerFrame) {
