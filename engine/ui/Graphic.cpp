@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Quads.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectNode.h"
 
 #include <algorithm>
@@ -38,6 +39,8 @@ bool Graphic::Draw(float groupAlpha) const {
     thread_local UiGeometry geometry;
     BuildGeometry(geometry, groupAlpha);
     if (geometry.indices.empty()) return false;
+    // Drawn on its own, outside a canvas's frame: glyphs it placed just now go up first.
+    GlyphAtlas::Shared().Upload();
     return Submit(geometry);
 }
 
