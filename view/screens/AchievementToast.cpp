@@ -6,6 +6,7 @@
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UiImage.h"
 #include "game/GameServices.h"
+#include "game/achievements/AchievementDefinition.h"
 #include "view/art/ArtCatalog.h"
 #include "view/kit/Ease.h"
 #include "view/kit/PersianNumbers.h"
@@ -40,6 +41,13 @@ void AchievementToast::Show(std::span<const Achievements::AchievementDefinition*
     count_->text = PersianNumbers::Format(n);
     SetVisible(true);
     running_ = StartRoutine(Play());
+}
+
+void AchievementToast::Show(const std::vector<Achievements::AchievementDefinition>& achievements) {
+    std::vector<const Achievements::AchievementDefinition*> batch;
+    batch.reserve(achievements.size());
+    for (const auto& achievement : achievements) batch.push_back(&achievement);
+    Show(std::span<const Achievements::AchievementDefinition* const>(batch));
 }
 
 void AchievementToast::Hide() {

@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Brimwell::Achievements {
 struct AchievementDefinition;
@@ -36,6 +37,7 @@ public:
 
     // Null entries do not count; a batch of none is ignored.
     void Show(std::span<const Achievements::AchievementDefinition* const> achievements);
+    void Show(const std::vector<Achievements::AchievementDefinition>& achievements);
     void Hide();
 
     int Announced() const noexcept { return announced_; }

@@ -1,5 +1,7 @@
 #include "ScreenHarness.h"
 
+#include "EditedStages.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectNode.h"
@@ -43,7 +45,8 @@ std::shared_ptr<const ArtCatalog> ProjectArt() {
 ScreenHarness::ScreenHarness(HarnessOptions options) : ui(options.width, options.height) {
     if (options.safeArea) Engine::Screen::SetSafeArea(*options.safeArea);
     Engine::Input::SetKeyboardPresent(true);
-    services = std::shared_ptr<Core::GameServices>(fixture.Build(std::move(options.config)).release());
+    services = std::make_shared<Core::GameServices>(std::move(options.config), std::make_shared<EditedStages>(std::move(options.stages)),
+                                                    fixture.Platform());
     services->Flow().Boot();
     art = ProjectArt();
     Engine::RectNode& safe = Ui::Fill("SafeArea", &ui.Root());

@@ -15,10 +15,12 @@
 #include "engine/ui/RectNode.h"
 #include "game/flow/BackAction.h"
 #include "tests/game/services/ServicesTestSupport.h"
+#include "puzzle/StageDefinition.h"
 #include "view/art/ArtCatalog.h"
 #include "view/kit/Ui.h"
 #include "view/screens/ScreenView.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,8 @@ struct HarnessOptions {
     int height = 1920;
     std::optional<Engine::Rect> safeArea;  // pixels, origin bottom-left
     std::optional<Core::GameConfig> config;
+    // Fixture stages replaced by these records under the same ids.
+    std::map<int, Puzzle::StageDefinition> stages;
 };
 
 class ScreenHarness {
