@@ -7,9 +7,10 @@
 //            solution with one pour off it, and three random pours in), the plan cache cleared before
 //            each, through the whole hint path the game takes.
 //   rate     expansions per second of the optimal search, warm (the best of five runs on one solver),
-//            on fixed instances: the hardest plain stages, an unsolvable instance lifted from a stage,
-//            and a bomb stage.
-// Usage: StageHintBench [memory] [latency] [rate]   (all three when none is named). Nothing is asserted.
+//            on fixed instances: the hardest plain stages, an unsolvable instance lifted from stage 938
+//            (one unit recoloured), and the bomb stages.
+//   bombs    hint answers on 100 positions a few random pours into each bomb stage (880, 920, 996).
+// Usage: StageHintBench [rate] [latency] [memory] [bombs]   (all when none is named). Nothing is asserted.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -167,15 +168,31 @@ void Latency(const std::vector<Stage>& stages) {
     std::printf("latency: %d answers without advice\n", noAdvice);
 }
 
-void RateOf(const char* name, const Puzzle::PuzzleLayout& layout, const Puzzle::StageRules* rules) {
+void RateOf(const char* name, const Puzzle::PuzzleLayout& layout, const Puzzle::StageRules* rules,
+            int expansions = 2000000) {
     Solver::PuzzleSolver solver;
     double best = 0;
-    Solver::SolveResult last = solver.Solve(layout, rules, nullptr, Solver::SolverOptions::Optimal(2000000));
+    Solver::SolveResult last = solver.Solve(layout, rules, nullptr, Solver::SolverOptions::Optimal(expansions));
     for (int run = 0; run < 5; ++run) {
-        last = solver.Solve(layout, rules, nullptr, Solver::SolverOptions::Optimal(2000000));
+        last = solver.Solve(layout, rules, nullptr, Solver::SolverOptions::Optimal(expansions));
         best = std::max(best, last.ExpandedStates() / std::max(1e-9, last.ElapsedMilliseconds() / 1000.0));
     }
     std::printf("rate %-30s %s  %.2f M expansions/s\n", name, last.ToString().c_str(), best / 1e6);
+}
+
+Puzzle::PuzzleLayout Lifted(const Puzzle::PuzzleLayout& layout) {
+    std::vector<std::vector<int>> contents;
+    bool changed = false;
+    for (int c = 0; c < layout.ContainerCount(); ++c) {
+        std::vector<int> units;
+        for (int s = 0; s < layout.GetFill(c); ++s) units.push_back(layout.GetUnit(c, s));
+        if (!changed && !units.empty() && units.back() != 0) {
+            units.back() = 0;
+            changed = true;
+        }
+        contents.push_back(units);
+    }
+    return Puzzle::PuzzleLayout(layout.Capacity(), contents);
 }
 
 void Rate(const std::vector<Stage>& stages) {
@@ -186,25 +203,42 @@ void Rate(const std::vector<Stage>& stages) {
         RateOf(("stage " + std::to_string(id) + (rules->HasPourRules() ? "" : " (plain)")).c_str(), *stage->GetLayout(),
                rules->HasPourRules() ? rules.get() : nullptr);
     }
-    // Stage 938 without one of its empty bottles: no solution, so the whole reachable space is searched.
-    const Stage hard = stageById(938);
-    const auto layout = *hard->GetLayout();
-    std::vector<std::vector<int>> contents;
-    bool dropped = false;
-    for (int c = 0; c < layout.ContainerCount(); ++c) {
-        std::vector<int> units;
-        for (int s = 0; s < layout.GetFill(c); ++s) units.push_back(layout.GetUnit(c, s));
-        if (units.empty() && !dropped) {
-            dropped = true;
-            continue;
-        }
-        contents.push_back(units);
-    }
-    RateOf("stage 938 less an empty bottle", Puzzle::PuzzleLayout(layout.Capacity(), contents), nullptr);
+    // Stage 938 with one unit of its topmost non-zero colour turned into colour 0: no goal exists, so
+    // the search runs until its limit (200,000 expansions here).
+    RateOf("stage 938 lifted (unsolvable)", Lifted(*stageById(938)->GetLayout()), nullptr, 200000);
     for (const int id : {880, 920, 996}) {
         const Stage stage = stageById(id);
         const auto rules = stage->GetRules();
         RateOf(("stage " + std::to_string(id) + " (" + rules->ToString() + ")").c_str(), *stage->GetLayout(), rules.get());
+    }
+}
+
+// Positions a few random pours into the bomb stages, as a player who tries things out meets them.
+void Bombs(const std::vector<Stage>& stages) {
+    HintService hints;
+    for (const int id : {880, 920, 996}) {
+        const Stage stage = stages[static_cast<std::size_t>(id - 1)];
+        int moves = 0, undo = 0, none = 0, other = 0;
+        double worst = 0;
+        for (unsigned seed = 1; seed <= 100; ++seed) {
+            const auto session = RandomPours(stage, 2 + static_cast<int>(seed % 4), seed);
+            hints.ClearCache();
+            const auto began = Clock::now();
+            const auto hint = hints.ComputeNow(*session);
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+            if (hint.Kind == Gameplay::HintKind::Move) {
+                ++moves;
+            } else if (hint.Kind == Gameplay::HintKind::UndoRecommended) {
+                ++undo;
+            } else if (hint.Kind == Gameplay::HintKind::NotFound) {
+                ++none;
+                std::printf("bombs: stage %d seed %u: no advice\n", id, seed);
+            } else {
+                ++other;
+            }
+        }
+        std::printf("bombs: stage %d, 100 positions: %d moves, %d undo advice, %d other advice, %d without advice, "
+                    "slowest %.1f ms\n", id, moves, undo, other, none, worst);
     }
 }
 
@@ -217,5 +251,6 @@ int main(int argc, char** argv) {
     if (wanted("rate")) Rate(stages);
     if (wanted("latency")) Latency(stages);
     if (wanted("memory")) Memory(stages);
+    if (wanted("bombs")) Bombs(stages);
     return 0;
 }

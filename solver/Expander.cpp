@@ -1,10 +1,28 @@
 #include "solver/Expander.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "solver/Packed.h"
 
 namespace Brimwell::Solver {
+
+namespace {
+
+// Nibble s is non-zero exactly where slots s and s + 1 of a container of `fill` units differ.
+uint32_t Changes(uint32_t code, int fill) noexcept {
+    return (code ^ (code >> 4)) & Packed::LowMask[static_cast<size_t>(fill - 1)];
+}
+
+// How many nibbles of `changes` are non-zero: the colour changes inside the container. (Each nibble is
+// folded to its low bit; the multiply sums the eight bits into the top nibble.)
+int CountChanges(uint32_t changes) noexcept {
+    changes |= changes >> 2;
+    changes |= changes >> 1;
+    return static_cast<int>(((changes & 0x11111111u) * 0x11111111u) >> 28);
+}
+
+}  // namespace
 
 Expander::Expander(const StateShape& shape)
     : shape_(shape),
@@ -21,7 +39,16 @@ Expander::Expander(const StateShape& shape)
       childKey_(static_cast<size_t>(shape_.Words())),
       moveFrom_(static_cast<size_t>(count_ * count_)),
       moveTo_(static_cast<size_t>(count_ * count_)),
-      moveAmount_(static_cast<size_t>(count_ * count_)) {}
+      moveAmount_(static_cast<size_t>(count_ * count_)) {
+    for (int p = 0; p < special_; ++p) {
+        const uint32_t bit = 1u << p;
+        if (rules_->IsPermanent(p)) permanentMask_ |= bit;
+        if (rules_->IsNarrow(p)) narrowMask_ |= bit;
+        for (uint32_t code = 1; code < 16; ++code) {
+            if (!rules_->Accepts(p, code)) capRejects_[code] |= bit;
+        }
+    }
+}
 
 void Expander::Load(std::span<const uint64_t> arena, size_t offset) noexcept {
     shape_.Unpack(arena, offset, current_);
@@ -38,17 +65,49 @@ void Expander::LoadSorted(std::span<const uint32_t> sortedContainers, uint64_t e
 void Expander::SetExtra(uint64_t value) noexcept {
     extra_ = value;
     ruleMoves_ = static_cast<int>(value & 0xFFu);
+    blockedMask_ = 0;
+    for (int p = 0; p < special_; ++p) {
+        if (rules_->Blocked(p, extra_)) blockedMask_ |= 1u << p;
+    }
 }
 
 void Expander::Analyse() noexcept {
-    for (size_t p = 0; p < static_cast<size_t>(count_); ++p) {
-        const uint32_t code = current_[p];
+    emptyMask_ = 0;
+    roomMask_ = 0;
+    duplicateMask_ = 0;
+    topMasks_.fill(0);
+    bottomCounts_.fill(0);
+    int estimate = 0;
+    for (int p = 0; p < count_; ++p) {
+        const size_t ps = static_cast<size_t>(p);
+        const uint32_t bit = 1u << p;
+        const uint32_t code = current_[ps];
         const int fill = Packed::Fill(code);
-        fill_[p] = fill;
-        top_[p] = fill > 0 ? Packed::Code(code, fill - 1) : 0;
-        run_[p] = fill > 0 ? Packed::TopRun(code, fill) : 0;
-        mono_[p] = fill > 0 && run_[p] == fill;
+        fill_[ps] = fill;
+        if (fill == 0) {
+            top_[ps] = 0;
+            run_[ps] = 0;
+            mono_[ps] = 0;
+            emptyMask_ |= bit;
+        } else {
+            const int top = Packed::Code(code, fill - 1);
+            const uint32_t changes = Changes(code, fill);
+            top_[ps] = top;
+            // The top run ends just above the highest change.
+            run_[ps] = changes == 0 ? fill : fill - 1 - (std::bit_width(changes) - 1) / 4;
+            mono_[ps] = changes == 0;
+            topMasks_[static_cast<size_t>(top)] |= bit;
+            ++bottomCounts_[code & 0xFu];
+            estimate += CountChanges(changes);
+        }
+        const int room = p < special_ ? rules_->CapacityAt(p, capacity_) : capacity_;
+        if (fill < room) roomMask_ |= bit;
+        if (p > special_ && code == current_[ps - 1]) duplicateMask_ |= bit;
     }
+    for (size_t nibble = 1; nibble < bottomCounts_.size(); ++nibble) {
+        if (bottomCounts_[nibble] > 1) estimate += bottomCounts_[nibble] - 1;
+    }
+    estimate_ = estimate;
 }
 
 bool Expander::IsBlocked(int position) const noexcept {
@@ -58,32 +117,29 @@ bool Expander::IsBlocked(int position) const noexcept {
 int Expander::GenerateMoves() noexcept {
     // While a bottle is still frozen, a pour that changes nothing but the move count still lets time pass.
     const bool filter = rules_ == nullptr || ruleMoves_ >= rules_->MaxFrozen();
+    // Destinations no source may use: blocked positions and, among equal interchangeable neighbours, all
+    // but the first (the one right after the source is let back in below).
+    const uint32_t closed = blockedMask_ | duplicateMask_;
     int moves = 0;
     for (int j = 0; j < count_; ++j) {
         const size_t js = static_cast<size_t>(j);
-        if (fill_[js] == 0) continue;
-        if (j > special_ && current_[js] == current_[js - 1]) continue;
+        const uint32_t self = 1u << j;
+        if (fill_[js] == 0 || (duplicateMask_ & self) != 0 || (blockedMask_ & self) != 0) continue;
         // The play's first tap ignores a complete container, so no pour the player can make starts there.
         if (fill_[js] == capacity_ && mono_[js] != 0) continue;
-        int offered = run_[js];
-        if (j < special_) {
-            if (IsBlocked(j)) continue;
-            if (rules_->IsNarrow(j)) offered = 1;
+        const int offered = (narrowMask_ & self) != 0 ? 1 : run_[js];
+        const size_t code = static_cast<size_t>(top_[js]);
+        uint32_t targets = (emptyMask_ | topMasks_[code]) & roomMask_ & ~capRejects_[code] & ~self &
+                           ~(closed & ~(duplicateMask_ & (self << 1)));
+        // A whole one-colour column into an empty bottle only leads back to the same state, unless one of
+        // the two bottles is permanent.
+        if (filter && mono_[js] != 0 && offered == fill_[js] && (permanentMask_ & self) == 0) {
+            targets &= ~(emptyMask_ & ~permanentMask_);
         }
-        const uint32_t code = static_cast<uint32_t>(top_[js]);
-        const bool wholeColumn = mono_[js] != 0 && offered == fill_[js];
-        for (int k = 0; k < count_; ++k) {
-            if (k == j) continue;
+        for (; targets != 0; targets &= targets - 1) {
+            const int k = std::countr_zero(targets);
             const size_t ks = static_cast<size_t>(k);
-            if (k < special_ && (IsBlocked(k) || !rules_->Accepts(k, code))) continue;
             const int room = (k < special_ ? rules_->CapacityAt(k, capacity_) : capacity_) - fill_[ks];
-            if (room <= 0) continue;
-            if (fill_[ks] > 0 && top_[ks] != top_[js]) continue;
-            if (fill_[ks] == 0 && filter && wholeColumn) {
-                const bool keep = rules_ != nullptr && (rules_->IsPermanent(j) || rules_->IsPermanent(k));
-                if (!keep) continue;
-            }
-            if (k > special_ && k != j + 1 && current_[ks] == current_[ks - 1]) continue;
             const size_t m = static_cast<size_t>(moves++);
             moveFrom_[m] = static_cast<uint8_t>(j);
             moveTo_[m] = static_cast<uint8_t>(k);
@@ -115,16 +171,50 @@ void Expander::BuildChild(int move) noexcept {
     const size_t to = moveTo_[m];
     const int amount = moveAmount_[m];
     const uint32_t code = static_cast<uint32_t>(top_[from]);
+    const bool emptied = amount == fill_[from];
     std::copy(current_.begin(), current_.end(), child_.begin());
     child_[from] = current_[from] & Packed::LowMask[static_cast<size_t>(fill_[from] - amount)];
     child_[to] = current_[to] | ((code * Packed::RepeatUnit[static_cast<size_t>(amount)]) << (4 * fill_[to]));
     childLost_ = false;
     childExtra_ = 0;
     if (rules_ != nullptr) {
-        childLost_ = !rules_->Next(extra_, static_cast<int>(from), static_cast<int>(to), amount == fill_[from],
+        childLost_ = !rules_->Next(extra_, static_cast<int>(from), static_cast<int>(to), emptied,
                                    CompletesDestination(move), code, childExtra_);
     }
-    Packed::SortAscending(child_, special_, count_);
+
+    // The estimate moves with the two containers alone. Units poured onto their own colour or into an
+    // empty bottle add no colour change there; taking a whole top run off a mixed source removes the
+    // change beneath it. A bottom colour leaves with an emptied source and arrives in an empty
+    // destination.
+    int estimate = estimate_;
+    if (amount == run_[from] && !emptied) --estimate;
+    const uint32_t leaving = emptied ? current_[from] & 0xFu : 0;
+    if (leaving != 0 && bottomCounts_[leaving] >= 2) --estimate;
+    if (fill_[to] == 0 && bottomCounts_[code] - (leaving == code ? 1 : 0) >= 1) ++estimate;
+    childEstimate_ = estimate;
+
+    // Only the two changed codes are out of place among the sorted interchangeable ones: the source's
+    // shrank and moves down, the destination's grew and moves up.
+    size_t target = to;
+    if (static_cast<int>(from) >= special_) {
+        const uint32_t value = child_[from];
+        size_t i = from;
+        while (static_cast<int>(i) > special_ && child_[i - 1] > value) {
+            child_[i] = child_[i - 1];
+            --i;
+        }
+        child_[i] = value;
+        if (target >= i && target < from) ++target;
+    }
+    if (static_cast<int>(target) >= special_) {
+        const uint32_t value = child_[target];
+        size_t i = target;
+        while (static_cast<int>(i) + 1 < count_ && child_[i + 1] < value) {
+            child_[i] = child_[i + 1];
+            ++i;
+        }
+        child_[i] = value;
+    }
     shape_.Pack(child_, childKey_, 0, childExtra_);
 }
 

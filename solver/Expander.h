@@ -11,8 +11,13 @@
 // Nothing is ever poured out of a complete container (full at the layout capacity, one colour): the
 // player's taps cannot select one, so such a move is no move of the game at all.
 //
+// Moves are generated from bit masks of the loaded state (empty positions, positions by top colour) in
+// the order of a scan over every ordered pair of positions, source first; a child's codes are kept in
+// canonical order by moving only the two codes that changed.
+//
 // One expander serves one search on one thread. Every array is allocated by the constructor and reused,
 // so loading a state, generating its moves and building children allocates nothing.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -58,6 +63,13 @@ public:
     // The child loses the stage: a bomb went off.
     bool ChildLost() const noexcept { return childLost_; }
 
+    // The estimate of the loaded state and of the last child built (Packed::Heuristic, unclamped); the
+    // child's follows from the parent's and the one pour. The child is solved exactly when its estimate
+    // is 0.
+    int CurrentEstimate() const noexcept { return estimate_; }
+    int ChildEstimate() const noexcept { return childEstimate_; }
+    bool ChildSolved() const noexcept { return childEstimate_ == 0; }
+
     // Per-position facts of the loaded state.
     int FillAt(int position) const noexcept { return fill_[static_cast<size_t>(position)]; }
     int TopAt(int position) const noexcept { return top_[static_cast<size_t>(position)]; }
@@ -82,6 +94,20 @@ private:
     std::vector<uint64_t> childKey_;
     uint64_t childExtra_ = 0;
     bool childLost_ = false;
+    // Bit p stands for canonical position p. Built when a state is loaded: destinations are picked from
+    // these instead of testing every pair of positions.
+    uint32_t emptyMask_ = 0;
+    uint32_t roomMask_ = 0;                   // not full (stones and caps of special positions counted)
+    uint32_t duplicateMask_ = 0;              // an interchangeable position equal to the one before it
+    uint32_t blockedMask_ = 0;                // frozen or still locked under the extra word
+    std::array<uint32_t, 16> topMasks_{};     // by top nibble
+    // Fixed by the rules.
+    uint32_t permanentMask_ = 0;
+    uint32_t narrowMask_ = 0;
+    std::array<uint32_t, 16> capRejects_{};   // by nibble: capped positions that refuse it
+    std::array<int, 16> bottomCounts_{};
+    int estimate_ = 0;
+    int childEstimate_ = 0;
     std::vector<uint8_t> moveFrom_;
     std::vector<uint8_t> moveTo_;
     std::vector<uint8_t> moveAmount_;

@@ -178,7 +178,7 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
                 expander.BuildChild(m);
                 // Tested before the lost flag: a pour that solves the board wins even when a bomb's count
                 // runs out with it, as in the play.
-                if (Packed::IsSolved(expander.Child(), count)) {
+                if (expander.ChildSolved()) {
                     std::vector<uint64_t> chain(expander.ChildKey().begin(), expander.ChildKey().end());
                     for (int id = node; id >= 0; id = parent_[static_cast<size_t>(id)]) {
                         const auto stateKey = table->KeyArena().subspan(table->KeyOffset(id),
@@ -204,8 +204,7 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
                     parent_[c] = node;
                     cost_[c] = g + 1;
                     expandedAt_[c] = -1;
-                    estimate_[c] = static_cast<uint8_t>(
-                        std::min(255, Packed::Heuristic(expander.Child(), count, bottomCounts_)));
+                    estimate_[c] = static_cast<uint8_t>(std::min(255, expander.ChildEstimate()));
                     open_.Push(static_cast<int>(g + 1 + weight * estimate_[c]), id);
                 } else if (cost_[c] > g + 1) {
                     parent_[c] = node;

@@ -19,6 +19,7 @@ StateShape::StateShape(int containerCount, int capacity, std::shared_ptr<const S
     }
     const int bits = 4 * capacity;
     const int perWord = 64 / bits;
+    perWord_ = perWord;
     containerWords_ = (containerCount + perWord - 1) / perWord;
     words_ = containerWords_ + (rules_ ? 1 : 0);
     wordOf_.resize(static_cast<size_t>(containerCount));
@@ -33,10 +34,14 @@ StateShape::StateShape(int containerCount, int capacity, std::shared_ptr<const S
 void StateShape::Pack(std::span<const uint32_t> sortedContainers, std::span<uint64_t> key, size_t keyOffset,
                       uint64_t extra) const noexcept {
     uint64_t* out = key.data() + keyOffset;
-    std::fill(out, out + words_, uint64_t{0});
-    for (int i = 0; i < containerCount_; ++i) {
-        out[wordOf_[static_cast<size_t>(i)]] |= static_cast<uint64_t>(sortedContainers[static_cast<size_t>(i)])
-                                                << shiftOf_[static_cast<size_t>(i)];
+    const int bits = 4 * capacity_;
+    // Each word from its last position down, so the first position of the word ends in its low bits.
+    for (int w = 0, first = 0; w < containerWords_; ++w, first += perWord_) {
+        uint64_t word = 0;
+        for (int i = std::min(containerCount_, first + perWord_) - 1; i >= first; --i) {
+            word = (word << bits) | sortedContainers[static_cast<size_t>(i)];
+        }
+        out[w] = word;
     }
     if (rules_) out[containerWords_] = extra;
 }
@@ -44,9 +49,11 @@ void StateShape::Pack(std::span<const uint32_t> sortedContainers, std::span<uint
 void StateShape::Unpack(std::span<const uint64_t> key, size_t keyOffset,
                         std::span<uint32_t> containers) const noexcept {
     const uint64_t* in = key.data() + keyOffset;
-    for (int i = 0; i < containerCount_; ++i) {
-        containers[static_cast<size_t>(i)] = static_cast<uint32_t>(
-            (in[wordOf_[static_cast<size_t>(i)]] >> shiftOf_[static_cast<size_t>(i)]) & containerMask_);
+    const int bits = 4 * capacity_;
+    for (int w = 0, i = 0; w < containerWords_; ++w) {
+        const int end = std::min(containerCount_, i + perWord_);
+        uint64_t word = in[w];
+        for (; i < end; ++i, word >>= bits) containers[static_cast<size_t>(i)] = static_cast<uint32_t>(word & containerMask_);
     }
 }
 

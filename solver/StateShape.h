@@ -52,6 +52,7 @@ private:
     int capacity_;
     int words_;
     int containerWords_;
+    int perWord_;
     std::shared_ptr<const SearchRules> rules_;
     std::vector<int> wordOf_;
     std::vector<int> shiftOf_;

@@ -67,7 +67,7 @@ StateSpace StateSpaceExplorer::Explore(const Puzzle::PuzzleLayout& layout, const
             const int moves = expander.GenerateMoves();
             for (int m = 0; m < moves; ++m) {
                 expander.BuildChild(m);
-                if (expander.ChildLost() && !Packed::IsSolved(expander.Child(), count)) continue;
+                if (expander.ChildLost() && !expander.ChildSolved()) continue;
                 // Room for the row ends of every state, new ones included, is made here, where running out
                 // of memory only stops the enumeration; the rows are completed after it without allocating.
                 if (edgeStart.capacity() < static_cast<size_t>(table.Count()) + 2) {

@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<bool> quitRequested{false};
 std::atomic<int> targetFrameRate{60};
+// -1: the build option decides; 0 or 1: a test's answer.
+std::atomic<int> developmentOverride{-1};
 
 }  // namespace
 
@@ -27,11 +29,15 @@ const std::string& Application::Version() {
 }
 
 bool Application::IsDevelopmentBuild() noexcept {
+    if (const int forced = developmentOverride; forced >= 0) return forced == 1;
 #if BRIMWELL_DEVELOPMENT_BUILD
     return true;
 #else
     return false;
 #endif
 }
+
+void Application::OverrideDevelopmentBuild(bool development) noexcept { developmentOverride = development ? 1 : 0; }
+void Application::ClearDevelopmentBuildOverride() noexcept { developmentOverride = -1; }
 
 }  // namespace Brimwell::Engine

@@ -18,8 +18,12 @@ public:
 
     // The version of the build ("1.0.0" unless the build sets another).
     static const std::string& Version();
-    // True in development builds (the CMake option BRIMWELL_DEVELOPMENT_BUILD).
+    // True in development builds (the CMake option BRIMWELL_DEVELOPMENT_BUILD), unless overridden.
     static bool IsDevelopmentBuild() noexcept;
+    // Makes IsDevelopmentBuild answer `development` (tests of both kinds of build in one program);
+    // ClearDevelopmentBuildOverride returns to the build option.
+    static void OverrideDevelopmentBuild(bool development) noexcept;
+    static void ClearDevelopmentBuildOverride() noexcept;
 };
 
 }  // namespace Brimwell::Engine

@@ -76,6 +76,13 @@ public:
         Attach(std::move(component));
         return ref;
     }
+    // Adds a component made beforehand, as Add does (a scene description sets a component's fields
+    // before it is created, so its OnCreate sees them). The component must not belong to an object yet.
+    Component& Adopt(std::unique_ptr<Component> component) {
+        Component& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
     // The first live component of type T on this object, or null.
     template <typename T>
     T* Get() const {

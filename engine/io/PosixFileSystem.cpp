@@ -1,6 +1,7 @@
 #include "engine/io/PosixFileSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -13,16 +14,13 @@ namespace Brimwell::Engine {
 
 namespace {
 
-using Save::FileError;
-using Save::FileResult;
-
-FileResult FromErrno(int error)
+IoResult FromErrno(int error)
 {
-    const FileError kind = error == ENOENT || error == ENOTDIR ? FileError::NotFound : FileError::Failed;
-    return FileResult::Failure(kind, std::strerror(error));
+    const IoError kind = error == ENOENT || error == ENOTDIR ? IoError::NotFound : IoError::Failed;
+    return IoResult::Failure(kind, std::strerror(error));
 }
 
-FileResult LastError() { return FromErrno(errno); }
+IoResult LastError() { return FromErrno(errno); }
 
 // Closes on every path out; a close error after a write is reported, since buffered data may be lost.
 class Descriptor {
@@ -38,11 +36,11 @@ public:
     }
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
-    FileResult Close()
+    IoResult Close()
     {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0 ? FileResult::Success() : LastError();
+        return ::close(fd) == 0 ? IoResult::Success() : LastError();
     }
 
 private:
@@ -58,7 +56,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0)
     return fd;
 }
 
-FileResult WriteFully(int fd, const char* data, std::size_t size)
+IoResult WriteFully(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -71,16 +69,16 @@ FileResult WriteFully(int fd, const char* data, std::size_t size)
         data += written;
         size -= static_cast<std::size_t>(written);
     }
-    return FileResult::Success();
+    return IoResult::Success();
 }
 
-FileResult Flush(int fd)
+IoResult Flush(int fd)
 {
     int result;
     do {
         result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
-    return result == 0 ? FileResult::Success() : LastError();
+    return result == 0 ? IoResult::Success() : LastError();
 }
 
 } // namespace
@@ -91,7 +89,7 @@ bool PosixFileSystem::Exists(const std::string& path) const
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FileResult PosixFileSystem::ReadAll(const std::string& path, std::size_t maxBytes, std::string& contents)
+IoResult PosixFileSystem::ReadAll(const std::string& path, std::size_t maxBytes, std::string& contents)
 {
     Descriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) {
@@ -102,10 +100,10 @@ FileResult PosixFileSystem::ReadAll(const std::string& path, std::size_t maxByte
         return LastError();
     }
     if (!S_ISREG(info.st_mode)) {
-        return FileResult::Failure(FileError::Failed, "Not a regular file");
+        return IoResult::Failure(IoError::Failed, "Not a regular file");
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        return FileResult::Failure(FileError::TooLarge, "File too large");
+        return IoResult::Failure(IoError::TooLarge, "File too large");
     }
     std::string data;
     data.reserve(static_cast<std::size_t>(info.st_size));
@@ -123,32 +121,32 @@ FileResult PosixFileSystem::ReadAll(const std::string& path, std::size_t maxByte
         }
         // The file may grow while it is read; the cap holds for what is actually read.
         if (data.size() + static_cast<std::size_t>(got) > maxBytes) {
-            return FileResult::Failure(FileError::TooLarge, "File too large");
+            return IoResult::Failure(IoError::TooLarge, "File too large");
         }
         data.append(buffer, static_cast<std::size_t>(got));
     }
     contents = std::move(data);
-    return FileResult::Success();
+    return IoResult::Success();
 }
 
-FileResult PosixFileSystem::WriteAll(const std::string& path, std::string_view contents, bool durable)
+IoResult PosixFileSystem::WriteAll(const std::string& path, std::string_view contents, bool durable)
 {
     Descriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!fd.Valid()) {
         return LastError();
     }
-    if (FileResult written = WriteFully(fd.Get(), contents.data(), contents.size()); !written.Ok()) {
+    if (IoResult written = WriteFully(fd.Get(), contents.data(), contents.size()); !written.Ok()) {
         return written;
     }
     if (durable) {
-        if (FileResult flushed = Flush(fd.Get()); !flushed.Ok()) {
+        if (IoResult flushed = Flush(fd.Get()); !flushed.Ok()) {
             return flushed;
         }
     }
     return fd.Close();
 }
 
-FileResult PosixFileSystem::Copy(const std::string& from, const std::string& to, bool durable)
+IoResult PosixFileSystem::Copy(const std::string& from, const std::string& to, bool durable)
 {
     Descriptor source(OpenRetrying(from.c_str(), O_RDONLY | O_CLOEXEC));
     if (!source.Valid()) {
@@ -170,42 +168,42 @@ FileResult PosixFileSystem::Copy(const std::string& from, const std::string& to,
         if (got == 0) {
             break;
         }
-        if (FileResult written = WriteFully(target.Get(), buffer, static_cast<std::size_t>(got)); !written.Ok()) {
+        if (IoResult written = WriteFully(target.Get(), buffer, static_cast<std::size_t>(got)); !written.Ok()) {
             return written;
         }
     }
     if (durable) {
-        if (FileResult flushed = Flush(target.Get()); !flushed.Ok()) {
+        if (IoResult flushed = Flush(target.Get()); !flushed.Ok()) {
             return flushed;
         }
     }
     return target.Close();
 }
 
-FileResult PosixFileSystem::Link(const std::string& existing, const std::string& newPath)
+IoResult PosixFileSystem::Link(const std::string& existing, const std::string& newPath)
 {
     if (::link(existing.c_str(), newPath.c_str()) == 0) {
-        return FileResult::Success();
+        return IoResult::Success();
     }
     const int error = errno;
     // FAT-style storage (and some Android mounts) refuse hard links with one of these.
     if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV || error == EMLINK) {
-        return FileResult::Failure(FileError::NotSupported, std::strerror(error));
+        return IoResult::Failure(IoError::NotSupported, std::strerror(error));
     }
     return FromErrno(error);
 }
 
-FileResult PosixFileSystem::Rename(const std::string& from, const std::string& to)
+IoResult PosixFileSystem::Rename(const std::string& from, const std::string& to)
 {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? FileResult::Success() : LastError();
+    return ::rename(from.c_str(), to.c_str()) == 0 ? IoResult::Success() : LastError();
 }
 
-FileResult PosixFileSystem::Remove(const std::string& path)
+IoResult PosixFileSystem::Remove(const std::string& path)
 {
-    return ::unlink(path.c_str()) == 0 ? FileResult::Success() : LastError();
+    return ::unlink(path.c_str()) == 0 ? IoResult::Success() : LastError();
 }
 
-FileResult PosixFileSystem::CreateDirectories(const std::string& directory)
+IoResult PosixFileSystem::CreateDirectories(const std::string& directory)
 {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
@@ -213,12 +211,12 @@ FileResult PosixFileSystem::CreateDirectories(const std::string& directory)
         return FromErrno(error.value());
     }
     if (!std::filesystem::is_directory(directory, error)) {
-        return FileResult::Failure(FileError::Failed, std::strerror(ENOTDIR));
+        return IoResult::Failure(IoError::Failed, std::strerror(ENOTDIR));
     }
-    return FileResult::Success();
+    return IoResult::Success();
 }
 
-FileResult PosixFileSystem::SyncDirectory(const std::string& directory)
+IoResult PosixFileSystem::SyncDirectory(const std::string& directory)
 {
     Descriptor fd(OpenRetrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.Valid()) {

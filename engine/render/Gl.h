@@ -7,8 +7,10 @@
 
 namespace Brimwell::Engine::Gl {
 
-// Throws std::runtime_error naming `what` when GL has recorded an error since the last check.
+// Throws std::runtime_error naming `what` when GL has recorded an error since the last check. Only in
+// debug builds or with the checks switched on; otherwise it asks nothing of GL.
 void Check(const char* what);
+void SetErrorChecks(bool on);
 
 // True while a GL context made by GraphicsDevice is current; GL objects are only made and freed then.
 bool HasContext();

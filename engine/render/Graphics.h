@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Vertex.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,6 +26,15 @@ class Material;
 class Mesh;
 class RenderTarget;
 class Texture;
+
+// What the device was asked to do since the last ResetStats (benchmarks and tests read it).
+struct RenderStats {
+    std::uint64_t drawCalls = 0;      // glDrawElements calls of quads, vertices and blits
+    std::uint64_t batches = 0;        // of those, the batched and immediate streamed ones
+    std::uint64_t vertices = 0;       // streamed vertices
+    std::uint64_t textureUploads = 0; // texture uploads with pixel data (whole or in part)
+    std::uint64_t bytesUploaded = 0;  // their bytes
+};
 
 struct PixelRect {
     int x = 0;
@@ -84,6 +94,22 @@ public:
     // Colours go to the GPU as written (gamma space, no sRGB formats): always false here. Code that
     // would convert colours for a linear pipeline asks this first.
     static constexpr bool IsLinearColorSpace() { return false; }
+
+    // Batching: consecutive DrawVertices and DrawQuads calls without a property block that share the
+    // pass, material (at the same values), main texture, clip, target and projection go out as one
+    // upload and one draw call, in the order they were made; anything else (a blit, a mesh, a clear,
+    // a read-back, a texture change, another target) sends the queued draws first. On by default;
+    // off, every call is its own draw (the reference path tests compare against).
+    static void SetBatching(bool on);
+    static bool Batching();
+    // Sends the queued draws now (the display calls it before reading back or presenting).
+    static void Flush();
+    // Flushes and waits until the GPU has done everything asked of it (benchmarks time with it).
+    static void Finish();
+    static const RenderStats& Stats();
+    // GL error checks after each GL step (always on in debug builds); tests switch them on.
+    static void SetErrorChecks(bool on);
+    static void ResetStats();
 
     // The value shaders read as _Time (seconds); the frame loop sets it once a frame.
     static void SetTime(float seconds);

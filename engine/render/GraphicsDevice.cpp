@@ -3,9 +3,16 @@
 #include "core/Errors.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GraphicsState.h"
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+#include <EGL/egl.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Brimwell::Engine {
@@ -13,11 +20,31 @@ namespace Brimwell::Engine {
 namespace {
 GraphicsDevice* current = nullptr;
 unsigned generation = 0;
+bool errorChecks = false;
 }  // namespace
 
 namespace Gl {
 
+namespace {
+// Asking GL for errors stalls a phone's pipeline: debug builds ask at every check, others only when
+// switched on (Graphics::SetErrorChecks or BRIMWELL_GL_CHECKS=1).
+bool ChecksOn() {
+#ifndef NDEBUG
+    static const bool fromBuild = true;
+#else
+    static const bool fromBuild = [] {
+        const char* env = std::getenv("BRIMWELL_GL_CHECKS");
+        return env != nullptr && env[0] == '1';
+    }();
+#endif
+    return fromBuild || errorChecks;
+}
+}  // namespace
+
+void SetErrorChecks(bool on) { errorChecks = on; }
+
 void Check(const char* what) {
+    if (!ChecksOn()) return;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         throw std::runtime_error(std::string("GL error ") + std::to_string(error) + " in " + what);
@@ -66,6 +93,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsOptions& op
         throw std::runtime_error("Cannot create the GL ES 3.0 context: " + reason);
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    device->vsync_ = options.vsync && SDL_GL_GetSwapInterval() != 0;
     current = device.get();
     ++generation;
     GraphicsState::Reset();
@@ -99,7 +127,36 @@ int GraphicsDevice::PixelHeight() const {
     return h;
 }
 
-void GraphicsDevice::Present() { SDL_GL_SwapWindow(window_); }
+void GraphicsDevice::Present() {
+    Graphics::Flush();
+    SDL_GL_SwapWindow(window_);
+    if (eglGetError() == EGL_CONTEXT_LOST) {
+        Log::Warning("[Render] The GL context was lost; making a new one.");
+        RecreateContext();
+    }
+}
+
+Event<>& GraphicsDevice::ContextRecreated() {
+    static auto* const event = new Event<>();
+    return *event;
+}
+
+void GraphicsDevice::RecreateContext() {
+    // What was queued belongs to the old context; its names are not freed (they died with it).
+    GraphicsState::Reset();
+    if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        current = nullptr;
+        throw std::runtime_error(std::string("Cannot create the GL ES 3.0 context again: ") + SDL_GetError());
+    }
+    if (vsync_) vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    ++generation;
+    GraphicsState::Reset();
+    Texture::RecreateAll();
+    Shader::RecreateAll();
+    ContextRecreated().Raise();
+}
 
 std::string GraphicsDevice::Description() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

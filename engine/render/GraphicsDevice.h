@@ -5,6 +5,8 @@
 // under one device are dead (and freed with it) once it is gone.
 //
 // Threading: create, use and destroy it on the main thread only.
+#include "core/Event.h"
+
 #include <memory>
 #include <string>
 
@@ -36,11 +38,23 @@ public:
     // Size of the window's drawable surface in pixels (the screen size for cameras and canvases).
     int PixelWidth() const;
     int PixelHeight() const;
-    // Shows the frame drawn into the window's surface.
+    // Shows the frame drawn into the window's surface (queued draws go first).
     void Present();
     SDL_Window* Window() const { return window_; }
     // "OpenGL ES 3.2 Mesa ..." and the like, for logs.
     std::string Description() const;
+    // True when the swap waits for the display (swap interval 1): frame pacing then leaves the waiting
+    // to the swap and never sleeps.
+    bool VsyncOn() const { return vsync_; }
+    // A lost context (a phone's EGL_CONTEXT_LOST, seen after a swap) is replaced by a new one on the same
+    // window: the generation moves on, every texture that keeps its pixels and every shader is made
+    // again in place, and then ContextRecreated is raised once, for the owners of render targets to
+    // Create() and draw them again (baked art bakes again). Everything else of the old context is gone.
+    void RecreateContext();
+    // Test hook: loses the context as a device would and recreates it as above.
+    void SimulateContextLossForTests() { RecreateContext(); }
+    static Event<>& ContextRecreated();
+
     // Counts devices made in this process; GL objects remember it to know whether their names still
     // belong to the live context.
     static unsigned Generation();
@@ -49,6 +63,7 @@ private:
     GraphicsDevice() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    bool vsync_ = true;
 };
 
 }  // namespace Brimwell::Engine

@@ -87,6 +87,50 @@ Image Image::Decode(const std::uint8_t* bytes, std::size_t size, const std::stri
     return Image(w, h, std::move(rgba));
 }
 
+void Image::Premultiply() {
+    for (std::size_t i = 0; i + 3 < bytes_.size(); i += 4) {
+        const unsigned a = bytes_[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) bytes_[i + c] = static_cast<std::uint8_t>((bytes_[i + c] * a + 127) / 255);
+    }
+}
+
+void Image::BleedTransparent(int passes) {
+    if (Empty()) return;
+    const auto index = [this](int x, int y) { return (static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)) * 4; };
+    // Texels that count as having a colour: visible ones, then those filled by earlier passes.
+    std::vector<std::uint8_t> known(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) known[static_cast<std::size_t>(y) * width_ + x] = bytes_[index(x, y) + 3] != 0;
+    std::vector<std::pair<int, int>> filled;
+    for (int pass = 0; pass < passes; ++pass) {
+        filled.clear();
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (known[static_cast<std::size_t>(y) * width_ + x]) continue;
+                unsigned sum[3] = {0, 0, 0};
+                unsigned count = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+                        if (!known[static_cast<std::size_t>(ny) * width_ + nx]) continue;
+                        const std::size_t n = index(nx, ny);
+                        for (int c = 0; c < 3; ++c) sum[c] += bytes_[n + static_cast<std::size_t>(c)];
+                        ++count;
+                    }
+                }
+                if (count == 0) continue;
+                const std::size_t i = index(x, y);
+                for (int c = 0; c < 3; ++c) bytes_[i + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+                filled.emplace_back(x, y);
+            }
+        }
+        if (filled.empty()) break;
+        for (const auto& [x, y] : filled) known[static_cast<std::size_t>(y) * width_ + x] = 1;
+    }
+}
+
 void Image::SavePng(const std::string& path) const {
     if (Empty()) throw InvalidOperationError("An empty picture cannot be written.");
     std::vector<std::uint8_t> topDown = bytes_;

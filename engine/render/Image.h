@@ -28,6 +28,13 @@ public:
     std::array<std::uint8_t, 4> At(int x, int y) const;
     void Set(int x, int y, std::array<std::uint8_t, 4> rgba);
 
+    // Multiplies every texel's colour by its alpha (straight to premultiplied), rounding to nearest.
+    void Premultiply();
+    // Gives every fully transparent texel the mean colour of its visible neighbours, spreading outwards
+    // a few texels, so straight-alpha filtering and mip maps blend towards the picture's own colour
+    // instead of black. Alpha is untouched.
+    void BleedTransparent(int passes = 8);
+
     // Reads a PNG (or any format stb reads), turning its top-down rows so that the top of the picture
     // ends at the last row. Throws std::runtime_error naming the file when it cannot be read.
     static Image LoadPng(const std::string& path);

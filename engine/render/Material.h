@@ -17,6 +17,10 @@ public:
     explicit Material(std::shared_ptr<Shader> shader, std::string name = {});
     // A material on the shader of that name; null when the shader does not exist.
     static std::shared_ptr<Material> Find(const std::string& shaderName);
+    // One material per shader name for the live device, shared by every drawer that names no
+    // material of its own ("Brimwell/Sprite", "Brimwell/UI"); null while the shader is missing (it
+    // is asked again next time: the shader folder may be set only after the first drawer exists).
+    static const std::shared_ptr<Material>& Shared(const std::string& shaderName);
     // A separate copy: same shader, its own copy of every value.
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
 

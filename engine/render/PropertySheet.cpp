@@ -37,7 +37,13 @@ const std::string& PropertyName(int id) {
     return table.names[static_cast<std::size_t>(id)];
 }
 
+void PropertySheet::Touch() {
+    static std::uint64_t writes = 0;  // main thread only, as every sheet
+    version_ = ++writes;
+}
+
 PropertyValue& PropertySheet::Slot(int id, PropertyKind kind) {
+    Touch();
     PropertyValue& value = values_[id];
     value.kind = kind;
     value.texture.reset();
@@ -68,6 +74,7 @@ void PropertySheet::SetVectors(int id, std::span<const Vec4> values) {
 void PropertySheet::SetTexture(int id, std::shared_ptr<Texture> texture) {
     if (!texture) {
         values_.erase(id);
+        Touch();
         return;
     }
     PropertyValue& value = Slot(id, PropertyKind::Texture);
@@ -122,6 +129,7 @@ std::shared_ptr<Texture> PropertySheet::GetTexture(int id) const {
 
 void PropertySheet::CopyFrom(const PropertySheet& other) {
     for (const auto& [id, value] : other.values_) values_[id] = value;
+    Touch();
 }
 
 }  // namespace Brimwell::Engine

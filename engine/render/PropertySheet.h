@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,13 +60,21 @@ public:
     bool Has(int id) const { return values_.contains(id); }
     const PropertyValue* Find(int id) const;
     bool Empty() const { return values_.empty(); }
-    void Clear() { values_.clear(); }
+    void Clear() {
+        values_.clear();
+        Touch();
+    }
+    // Changes with every write; no two sheets' writes share a value, so (sheet, version) names one
+    // state of values (what lets the renderer skip setting uniforms that did not change).
+    std::uint64_t Version() const { return version_; }
     // Copies every value of `other` over this sheet's values.
     void CopyFrom(const PropertySheet& other);
 
 private:
     PropertyValue& Slot(int id, PropertyKind kind);
+    void Touch();
     std::unordered_map<int, PropertyValue> values_;
+    std::uint64_t version_ = 0;
 };
 
 // The per-drawer overrides: a drawer draws its material's values with these on top.

@@ -17,6 +17,8 @@ std::shared_ptr<RenderTarget> RenderTarget::Create(int width, int height, const 
     std::shared_ptr<RenderTarget> target(new RenderTarget());
     target->texture_.reset(new Texture(std::max(8, width), std::max(8, height), TextureFormat::Rgba8, false));
     target->texture_->name = name;
+    // Whatever is drawn into a transparent target ends up multiplied by its coverage.
+    target->texture_->premultiplied = true;
     if (!target->Create()) throw std::runtime_error("The device cannot make the render target '" + name + "'.");
     return target;
 }
@@ -58,6 +60,7 @@ bool RenderTarget::Create() {
 }
 
 void RenderTarget::Release() {
+    GraphicsState::FlushPending();
     if (framebuffer_ != 0 && generation_ == GraphicsDevice::Generation() && Gl::HasContext()) {
         glDeleteFramebuffers(1, &framebuffer_);
     }

@@ -4,12 +4,14 @@
 #include "engine/assets/AssetReader.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/GraphicsState.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/core/Log.h"
 #include "engine/render/ShaderPass.h"
 
 #include <cstdlib>
 #include <map>
+#include <unordered_set>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,6 +34,11 @@ struct Library {
     std::map<std::string, std::shared_ptr<Shader>> loaded;
     unsigned generation = 0;
 };
+
+std::unordered_set<Shader*>& LiveShaders() {
+    static auto* const live = new std::unordered_set<Shader*>();
+    return *live;
+}
 
 Library& TheLibrary() {
     static Library library;
@@ -74,6 +81,7 @@ std::vector<PassSource> Split(const std::string& name, const std::string& source
             if (mode == "alpha") passes.back().blend = BlendMode::Alpha;
             else if (mode == "alpha-keep-target") passes.back().blend = BlendMode::AlphaKeepTarget;
             else if (mode == "off") passes.back().blend = BlendMode::Off;
+            else if (mode == "premultiplied") passes.back().blend = BlendMode::Premultiplied;
             else FormFault(name, number, "unknown blend mode '" + mode + "'");
             continue;
         }
@@ -169,6 +177,7 @@ std::unique_ptr<ShaderPass> Link(const std::string& label, const std::string& co
         const GLint location = glGetUniformLocation(pass->program, uniform.c_str());
         if (uniform == "_MatrixMVP") pass->mvpLocation = location;
         else if (uniform == "_Time") pass->timeLocation = location;
+        else if (uniform == "_MainTexPremultiplied") pass->mainTexPremultipliedLocation = location;
         else pass->uniforms.push_back({location, type, size, PropertyId(uniform)});
     }
     Gl::Check("shader link");
@@ -194,10 +203,14 @@ std::shared_ptr<const IAssetReader> ShaderReader(std::string& prefix) {
 }  // namespace
 
 ShaderPass::~ShaderPass() {
-    if (program != 0 && Gl::HasContext() && generation == GraphicsDevice::Generation()) glDeleteProgram(program);
+    if (program != 0 && Gl::HasContext() && generation == GraphicsDevice::Generation()) {
+        GraphicsState::FlushPending();
+        GraphicsState::ForgetProgram(program);
+        glDeleteProgram(program);
+    }
 }
 
-Shader::~Shader() = default;
+Shader::~Shader() { LiveShaders().erase(this); }
 
 std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::string& source) {
     if (!Gl::HasContext()) throw InvalidOperationError("No graphics device exists.");
@@ -205,10 +218,37 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
     const std::vector<PassSource> sources = Split(name, source, common);
     std::shared_ptr<Shader> shader(new Shader());
     shader->name_ = name;
+    shader->source_ = source;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         shader->passes_.push_back(Link("Shader '" + name + "' pass " + std::to_string(i), common, sources[i]));
     }
+    LiveShaders().insert(shader.get());
     return shader;
+}
+
+bool Shader::Recreate() {
+    if (!Gl::HasContext()) return false;
+    try {
+        std::string common;
+        const std::vector<PassSource> sources = Split(name_, source_, common);
+        std::vector<std::unique_ptr<ShaderPass>> linked;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            linked.push_back(Link("Shader '" + name_ + "' pass " + std::to_string(i), common, sources[i]));
+        passes_ = std::move(linked);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("[Render] ") + e.what());
+        return false;
+    }
+}
+
+void Shader::RecreateAll() {
+    for (Shader* shader : LiveShaders()) {
+        if (!shader->passes_.empty() && shader->passes_.front()->generation == GraphicsDevice::Generation()) continue;
+        shader->Recreate();
+    }
+    // The library's shaders are the same objects, alive again: keep them.
+    TheLibrary().generation = GraphicsDevice::Generation();
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {

@@ -9,9 +9,12 @@
 //   #blend alpha              straight alpha: src alpha, one minus src alpha (the default)
 //   #blend alpha-keep-target  the same for colour, but the target's alpha stays as it was
 //   #blend off                the pass writes its output as it stands
+//   #blend premultiplied      the output is premultiplied colour: one, one minus src alpha
+//                             (colour and alpha), which composites baked pictures exactly
 // Vertex inputs by name: a_Position (vec3), a_Color (vec4), a_UV (vec2). Uniforms are the material's
 // property names ("_MainTex", "_Colors[10]"); the engine also sets _MatrixMVP (mat4) and _Time
-// (seconds, float). A sampler nobody set samples white; any other unset uniform is zero.
+// (seconds, float) and _MainTexPremultiplied (float: 1 when the main texture's texels are premultiplied,
+// 0 when straight). A sampler nobody set samples white; any other unset uniform is zero.
 //
 // Ownership: the shader library keeps one shared instance per name for the device's life.
 #include <memory>
@@ -20,7 +23,7 @@
 
 namespace Brimwell::Engine {
 
-enum class BlendMode { Alpha, AlphaKeepTarget, Off };
+enum class BlendMode { Alpha, AlphaKeepTarget, Off, Premultiplied };
 
 struct ShaderPass;
 
@@ -35,6 +38,11 @@ public:
 
     ~Shader();
     Shader(const Shader&) = delete;
+    // After a lost device: compiles and links every pass again from the kept source, in place, so
+    // every material holding this shader draws again. False (logged) when it no longer compiles.
+    bool Recreate();
+    // Recreates every shader alive in the process (the device calls it after making a new context).
+    static void RecreateAll();
     Shader& operator=(const Shader&) = delete;
 
     const std::string& Name() const { return name_; }
@@ -46,6 +54,7 @@ public:
 private:
     Shader() = default;
     std::string name_;
+    std::string source_;
     std::vector<std::unique_ptr<ShaderPass>> passes_;
 };
 

@@ -20,6 +20,7 @@ struct ShaderPass {
     BlendMode blend = BlendMode::Alpha;
     int mvpLocation = -1;
     int timeLocation = -1;
+    int mainTexPremultipliedLocation = -1;
     std::vector<ShaderUniform> uniforms;  // every other active uniform
     ~ShaderPass();
 };

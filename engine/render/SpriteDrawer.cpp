@@ -74,15 +74,6 @@ bool SpriteDrawer::Draw() const {
                                   sprite->GetTexture());
 }
 
-const std::shared_ptr<Material>& SpriteDrawer::DefaultMaterial() {
-    static std::shared_ptr<Material> material;
-    static unsigned generation = 0;
-    // Asked again while missing: the shader folder may be set only after the first drawer exists.
-    if (generation != GraphicsDevice::Generation() || !material) {
-        material = Material::Find("Brimwell/Sprite");
-        generation = GraphicsDevice::Generation();
-    }
-    return material;
-}
+const std::shared_ptr<Material>& SpriteDrawer::DefaultMaterial() { return Material::Shared("Brimwell/Sprite"); }
 
 }  // namespace Brimwell::Engine

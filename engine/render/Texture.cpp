@@ -5,6 +5,8 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/GraphicsState.h"
 
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace Brimwell::Engine {
@@ -34,20 +36,65 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::FromImage(const Image& image, bool mipmaps) {
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, bool mipmaps, bool premultiply) {
     if (image.Empty()) throw ArgumentError("The picture is empty.", "image");
-    return Create(image.Width(), image.Height(), TextureFormat::Rgba8, image.Bytes(), mipmaps);
+    Image prepared = image;
+    if (premultiply) prepared.Premultiply();
+    else prepared.BleedTransparent();
+    std::shared_ptr<Texture> texture(new Texture(image.Width(), image.Height(), TextureFormat::Rgba8, mipmaps));
+    texture->KeepPixels(true);
+    texture->Allocate(prepared.Bytes());
+    texture->premultiplied = premultiply;
+    return texture;
 }
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, bool mipmaps) {
-    auto texture = FromImage(Image::LoadPng(path), mipmaps);
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, bool mipmaps, bool premultiply) {
+    auto texture = FromImage(Image::LoadPng(path), mipmaps, premultiply);
     texture->name = path;
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, bool mipmaps, bool premultiply) {
+    auto texture = FromImage(Image::LoadAsset(name), mipmaps, premultiply);
+    texture->name = name;
     return texture;
 }
 
 const std::shared_ptr<Texture>& Texture::White() { return GraphicsState::WhiteTexture(); }
 
-Texture::~Texture() { Free(); }
+namespace {
+std::unordered_set<Texture*>& Keepers() {
+    static auto* const keepers = new std::unordered_set<Texture*>();
+    return *keepers;
+}
+}  // namespace
+
+Texture::~Texture() {
+    Keepers().erase(this);
+    Free();
+}
+
+void Texture::KeepPixels(bool keep) {
+    keep_ = keep;
+    if (keep) {
+        Keepers().insert(this);
+    } else {
+        Keepers().erase(this);
+        kept_.clear();
+        kept_.shrink_to_fit();
+    }
+}
+
+bool Texture::Recreate() {
+    if (IsAlive() || !keep_ || !Gl::HasContext()) return false;
+    const std::vector<std::uint8_t> pixels = kept_;
+    Allocate(pixels);
+    return true;
+}
+
+void Texture::RecreateAll() {
+    for (Texture* texture : Keepers()) texture->Recreate();
+}
 
 bool Texture::IsAlive() const {
     return name_ != 0 && Gl::HasContext() && generation_ == GraphicsDevice::Generation();
@@ -62,11 +109,15 @@ void Texture::Free() {
 
 void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     RequireDevice();
+    // Queued draws go out first, while every texture still holds what they were queued with, and
+    // before this binds anything.
+    GraphicsState::FlushPending();
     const std::size_t expected = static_cast<std::size_t>(width_) * height_ * BytesPerTexel(format_);
     if (!pixels.empty() && pixels.size() != expected) {
         throw ArgumentError("The pixel data does not match the texture's size.", "pixels");
     }
     Free();
+    const bool given = !pixels.empty();
     std::vector<std::uint8_t> zeros;
     if (pixels.empty()) {
         zeros.assign(expected, 0);
@@ -76,6 +127,8 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     generation_ = GraphicsDevice::Generation();
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (given) GraphicsState::CountUpload(pixels.size());
+    if (keep_) kept_.assign(pixels.begin(), pixels.end());
     if (format_ == TextureFormat::R8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
     } else {
@@ -93,12 +146,42 @@ void Texture::SetPixels(std::span<const std::uint8_t> pixels) {
         Allocate(pixels);
         return;
     }
+    GraphicsState::FlushPending();
+    GraphicsState::CountUpload(pixels.size());
+    if (keep_) kept_.assign(pixels.begin(), pixels.end());
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA,
                     GL_UNSIGNED_BYTE, pixels.data());
     if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
     Gl::Check("texture update");
+}
+
+void Texture::SetRegion(int x, int y, int w, int h, std::span<const std::uint8_t> pixels) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        throw ArgumentOutOfRangeError("x", "The rectangle is not inside the texture.");
+    if (pixels.size() != static_cast<std::size_t>(w) * h * BytesPerTexel(format_))
+        throw ArgumentError("The pixel data does not match the rectangle's size.", "pixels");
+    if (w == 0 || h == 0 || !IsAlive()) return;
+    GraphicsState::FlushPending();
+    GraphicsState::CountUpload(pixels.size());
+    if (keep_ && !kept_.empty()) {
+        const std::size_t texel = BytesPerTexel(format_);
+        for (int row = 0; row < h; ++row)
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * w * texel), static_cast<std::size_t>(w) * texel,
+                        kept_.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + row) * width_ + x) * texel));
+    }
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.data());
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    Gl::Check("texture region update");
+}
+
+void Texture::SetCoverageSwizzle(bool on) {
+    coverage_ = on;
+    ApplySampling();
 }
 
 void Texture::SetFilter(FilterMode filter) {
@@ -114,6 +197,7 @@ void Texture::SetWrap(WrapMode u, WrapMode v) {
 
 void Texture::GenerateMipmaps() {
     if (!IsAlive()) return;
+    GraphicsState::FlushPending();
     mipmaps_ = true;
     glBindTexture(GL_TEXTURE_2D, name_);
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -122,6 +206,7 @@ void Texture::GenerateMipmaps() {
 
 void Texture::ApplySampling() {
     if (!IsAlive()) return;
+    GraphicsState::FlushPending();
     glBindTexture(GL_TEXTURE_2D, name_);
     GLint minFilter = GL_LINEAR;
     GLint magFilter = GL_LINEAR;
@@ -141,6 +226,10 @@ void Texture::ApplySampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GlWrap(wrapU_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlWrap(wrapV_));
+    // R8 samples as (r, 0, 0, 1) unless swizzled; RGBA is never swizzled.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, coverage_ ? GL_RED : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, coverage_ ? GL_RED : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, coverage_ ? GL_RED : GL_ALPHA);
 }
 
 }  // namespace Brimwell::Engine

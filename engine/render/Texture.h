@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Brimwell::Engine {
 
@@ -25,9 +26,16 @@ public:
     // ArgumentError for pixel data of the wrong length.
     static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::Rgba8,
                                            std::span<const std::uint8_t> pixels = {}, bool mipmaps = false);
-    static std::shared_ptr<Texture> FromImage(const Image& image, bool mipmaps = false);
+    // A picture's texture. Premultiplied by default (colour times alpha at upload, `premultiplied` set),
+    // so filtering and mip maps never pull in the colour of transparent texels. With `premultiply`
+    // false the texels stay straight for a material that wants them so, and transparent texels take
+    // their neighbours' colour first (Image::BleedTransparent) so straight filtering shows no dark
+    // fringe either.
+    static std::shared_ptr<Texture> FromImage(const Image& image, bool mipmaps = false, bool premultiply = true);
     // Reads a picture file; the top of the picture ends up at v = 1. Throws std::runtime_error.
-    static std::shared_ptr<Texture> LoadPng(const std::string& path, bool mipmaps = false);
+    static std::shared_ptr<Texture> LoadPng(const std::string& path, bool mipmaps = false, bool premultiply = true);
+    // The same for an asset read through the asset door ("art/Bottle.png").
+    static std::shared_ptr<Texture> LoadAsset(const std::string& name, bool mipmaps = false, bool premultiply = true);
     // The 1 x 1 white texture that stands in for every texture property nobody set.
     static const std::shared_ptr<Texture>& White();
 
@@ -40,9 +48,21 @@ public:
     TextureFormat Format() const { return format_; }
     bool HasMipmaps() const { return mipmaps_; }
     std::string name;
+    // True when the texels hold colour already multiplied by alpha (render targets, copies of them,
+    // glyph coverage). The default shaders multiply straight texels themselves, so both kinds draw
+    // right; a straight-alpha material reads the texels as stored.
+    bool premultiplied = false;
 
     // Replaces every texel (same rules as Create) and rebuilds the mip chain when there is one.
     void SetPixels(std::span<const std::uint8_t> pixels);
+    // Replaces the texels of the w x h rectangle at (x, y) with `pixels` (w * h * bytes-per-texel,
+    // bottom row first); only those bytes go to the GPU. Rebuilds the mip chain when there is one.
+    // Throws ArgumentOutOfRangeError for a rectangle outside the texture, ArgumentError for data of
+    // the wrong length.
+    void SetRegion(int x, int y, int w, int h, std::span<const std::uint8_t> pixels);
+    // An R8 texture sampled as (r, r, r, r): coverage that tints as premultiplied white, so one
+    // shader draws glyphs and pictures alike.
+    void SetCoverageSwizzle(bool on);
     // Trilinear needs a mip chain; without one it samples as bilinear.
     void SetFilter(FilterMode filter);
     FilterMode Filter() const { return filter_; }
@@ -52,6 +72,18 @@ public:
     WrapMode WrapV() const { return wrapV_; }
     // Builds the full mip chain from level 0 (after a GPU copy into level 0).
     void GenerateMipmaps();
+
+    // Keeps a copy of the texels in memory (kept up to date by SetPixels and SetRegion), so the texture
+    // comes back by itself after a lost device. Pictures made by FromImage, LoadPng and LoadAsset keep
+    // theirs; a render target's texture never does (its owner draws it again on the device's
+    // recreate event).
+    void KeepPixels(bool keep);
+    bool KeepsPixels() const { return keep_; }
+    // After a lost device: makes the storage again from the kept texels, with the same sampling; false
+    // for a texture that keeps none or is alive.
+    bool Recreate();
+    // Recreates every texture that keeps its pixels (the device calls it after making a new context).
+    static void RecreateAll();
 
     // True while its storage exists on the live device.
     bool IsAlive() const;
@@ -73,6 +105,9 @@ private:
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrapU_ = WrapMode::Clamp;
     WrapMode wrapV_ = WrapMode::Clamp;
+    bool coverage_ = false;
+    bool keep_ = false;
+    std::vector<std::uint8_t> kept_;
     unsigned name_ = 0;
     unsigned generation_ = 0;
 };

@@ -11,12 +11,14 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace Brimwell::Engine {
 
@@ -31,7 +33,19 @@ std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const Pixe
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void DrawTree(const SceneObject& object, float alpha, std::optional<PixelRect> clip) {
+struct Built {
+    const Graphic* graphic;
+    std::optional<PixelRect> clip;
+    std::size_t geometry;
+};
+
+struct Frame {
+    std::vector<Built> draws;
+    std::vector<UiGeometry> geometry;  // kept between frames for their capacity
+};
+
+// Builds every visible graphic's geometry in drawing order (hierarchy order, later siblings on top).
+void BuildTree(const SceneObject& object, float alpha, std::optional<PixelRect> clip, Frame& frame) {
     if (!object.IsActiveSelf() || object.IsDestroyed()) return;
     if (const CanvasGroup* group = object.Get<CanvasGroup>(); group && group->IsEnabled()) alpha *= group->alpha;
     if (const RectMask* mask = object.Get<RectMask>(); mask && mask->IsEnabled()) {
@@ -42,11 +56,26 @@ void DrawTree(const SceneObject& object, float alpha, std::optional<PixelRect> c
     if (alpha > 0.0f) {
         for (const Graphic* graphic : object.GetAll<Graphic>()) {
             if (!graphic->IsEnabled()) continue;
-            Graphics::SetClipRect(clip);
-            graphic->Draw(alpha);
+            const std::size_t slot = frame.draws.size();
+            if (frame.geometry.size() <= slot) frame.geometry.emplace_back();
+            graphic->BuildGeometry(frame.geometry[slot], alpha);
+            if (frame.geometry[slot].indices.empty()) continue;
+            frame.draws.push_back({graphic, clip, slot});
         }
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) DrawTree(object.Child(i), alpha, clip);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) BuildTree(object.Child(i), alpha, clip, frame);
+}
+
+void DrawTree(const SceneObject& object) {
+    static Frame* const frame = new Frame();
+    frame->draws.clear();
+    BuildTree(object, 1.0f, std::nullopt, *frame);
+    // Glyphs first placed while building go up in one upload per page, before anything draws.
+    GlyphAtlas::Shared().Upload();
+    for (const Built& built : frame->draws) {
+        Graphics::SetClipRect(built.clip);
+        built.graphic->Submit(frame->geometry[built.geometry]);
+    }
 }
 
 }  // namespace
@@ -153,7 +182,7 @@ void Canvas::Register() {
         }
         const Mat4 saved = Graphics::ViewProjection();
         Place();
-        DrawTree(Object(), 1.0f, std::nullopt);
+        DrawTree(Object());
         Graphics::SetClipRect(std::nullopt);
         Graphics::SetViewProjection(saved);
     });

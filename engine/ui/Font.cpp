@@ -4,12 +4,14 @@
 #include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/GlyphAtlas.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -62,8 +64,6 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> bytes, std::str
     font->ascender_ = f->ascender;
     font->descender_ = f->descender;
     font->height_ = f->height;
-    font->pixels_.assign(static_cast<std::size_t>(AtlasSize) * AtlasSize * 4, 0);
-    font->ResetAtlas();
     return font;
 }
 
@@ -99,31 +99,30 @@ float Font::MeasureLine(std::u32string_view line, float size) const {
     return width;
 }
 
-void Font::ResetAtlas() {
-    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
-    // Coverage is alpha over white, so the texture tints like any sprite.
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-    glyphs_.clear();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
-    atlasDirty_ = true;
-    ++generation_;
+int Font::SizeStep(float pixels) {
+    // Every whole size up to 16 px, where hinting and stroke widths matter most; then steps an eighth
+    // of an octave apart (~9%), so a glyph is drawn at 92-100% of the size it was rasterised at.
+    static const std::vector<int> steps = [] {
+        std::vector<int> made;
+        for (int size = 1; size <= 16; ++size) made.push_back(size);
+        double size = 16.0;
+        while (made.back() < MaxStep) {
+            size *= 1.0905077326652577;  // 2^(1/8)
+            const int rounded = std::min(MaxStep, static_cast<int>(std::lround(size)));
+            if (rounded > made.back()) made.push_back(rounded);
+        }
+        return made;
+    }();
+    if (!(pixels > 1.0f)) return 1;
+    const auto it = std::lower_bound(steps.begin(), steps.end(), static_cast<int>(std::ceil(pixels - 0.01f)));
+    return it == steps.end() ? MaxStep : *it;
 }
 
-bool Font::Place(int width, int height, int& x, int& y) {
-    constexpr int pad = 1;
-    if (width + 2 * pad > AtlasSize || height + 2 * pad > AtlasSize) return false;
-    if (shelfX_ + width + 2 * pad > AtlasSize) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + height + 2 * pad > AtlasSize) return false;
-    x = shelfX_ + pad;
-    y = shelfY_ + pad;
-    shelfX_ += width + 2 * pad;
-    shelfHeight_ = std::max(shelfHeight_, height + 2 * pad);
-    return true;
-}
+namespace {
+std::uint64_t rasterisations = 0;
+}  // namespace
+
+std::uint64_t Font::Rasterisations() { return rasterisations; }
 
 const Font::GlyphPicture& Font::Glyph(char32_t c, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -136,50 +135,31 @@ const Font::GlyphPicture& Font::Glyph(char32_t c, int pixelSize) {
         FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
         face_->pixelSize = pixelSize;
     }
+    ++rasterisations;
     if (FT_Load_Glyph(f, GlyphIndex(c), FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
         const FT_Bitmap& bitmap = f->glyph->bitmap;
         const int w = static_cast<int>(bitmap.width);
         const int h = static_cast<int>(bitmap.rows);
-        int x = 0;
-        int y = 0;
-        bool placed = w > 0 && h > 0 && Place(w, h, x, y);
-        if (w > 0 && h > 0 && !placed) {
-            // Full: start over; glyphs of earlier draws are placed again when next drawn.
-            ResetAtlas();
-            placed = Place(w, h, x, y);
-        }
-        if (placed) {
-            // FreeType's rows run top-down; the texture's bottom row comes first.
-            for (int row = 0; row < h; ++row) {
-                const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-                const int ty = y + (h - 1 - row);
-                for (int col = 0; col < w; ++col)
-                    pixels_[(static_cast<std::size_t>(ty) * AtlasSize + static_cast<std::size_t>(x + col)) * 4 + 3] = src[col];
+        if (w > 0 && h > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const GlyphAtlas::Slot slot = GlyphAtlas::Shared().Place(w, h, bitmap.buffer, bitmap.pitch);
+            if (slot.page >= 0) {
+                picture.width = w;
+                picture.height = h;
+                picture.left = f->glyph->bitmap_left;
+                picture.top = f->glyph->bitmap_top;
+                picture.page = slot.page;
+                const float size = static_cast<float>(GlyphAtlas::PageSize);
+                picture.uv0 = {static_cast<float>(slot.x) / size, static_cast<float>(slot.y) / size};
+                picture.uv1 = {static_cast<float>(slot.x + w) / size, static_cast<float>(slot.y + h) / size};
             }
-            atlasDirty_ = true;
-            picture.width = w;
-            picture.height = h;
-            picture.left = f->glyph->bitmap_left;
-            picture.top = f->glyph->bitmap_top;
-            const float size = static_cast<float>(AtlasSize);
-            picture.uv0 = {static_cast<float>(x) / size, static_cast<float>(y) / size};
-            picture.uv1 = {static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
         }
     }
     return glyphs_.emplace(key, picture).first->second;
 }
 
-const std::shared_ptr<Texture>& Font::Atlas() {
-    if (!atlas_ || !atlas_->IsAlive()) {
-        atlas_ = Texture::Create(AtlasSize, AtlasSize, TextureFormat::Rgba8, pixels_);
-        atlas_->name = name_ + " atlas";
-        atlasDirty_ = false;
-    } else if (atlasDirty_) {
-        atlas_->SetPixels(pixels_);
-        atlasDirty_ = false;
-    }
-    return atlas_;
-}
+const std::shared_ptr<Texture>& Font::Atlas() { return GlyphAtlas::Shared().Page(0); }
+
+const std::shared_ptr<Texture>& Font::AtlasPage(int page) { return GlyphAtlas::Shared().Page(page); }
 
 // ---- library
 

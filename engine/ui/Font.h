@@ -7,8 +7,13 @@
 // not depend on the pixel size the glyphs are rasterised at: what a label measures at scale 1 is what
 // it lays out and draws at any canvas scale.
 //
-// Glyph pictures live in one atlas texture per font (white, coverage in alpha), filled as glyphs are
-// first drawn. When it is full it starts over empty; AtlasGeneration then changes.
+// Glyph pictures live in the process's glyph atlas (GlyphAtlas: one-channel coverage pages shared by
+// every font), placed as glyphs are first drawn at a size. A full page never starts over: a page is
+// added, so every picture handed out stays valid and AtlasGeneration never changes.
+//
+// Labels rasterise at size steps (SizeStep): every whole size to 16 px, then steps 9% apart up to
+// MaxStep, and draw the step's picture scaled to the exact size, so text stays sharp at any size and a
+// scale animation reuses pictures instead of rasterising at every new pixel size.
 //
 // Ownership: shared; labels hold the fonts they draw with. Main thread only (the atlas is a GL texture).
 #include "engine/core/Math.h"
@@ -60,19 +65,24 @@ public:
         int top = 0;     // from the baseline up to the picture's top edge
         Vec2 uv0;        // atlas UVs of the bottom-left and top-right corners
         Vec2 uv1;
+        int page = 0;    // the atlas page holding it
     };
     const GlyphPicture& Glyph(char32_t c, int pixelSize);
-    // The atlas with every glyph placed so far uploaded; made on first use.
+    // The first atlas page, and any page, with every glyph placed so far uploaded.
     const std::shared_ptr<Texture>& Atlas();
+    static const std::shared_ptr<Texture>& AtlasPage(int page);
     unsigned AtlasGeneration() const { return generation_; }
 
     static constexpr int AtlasSize = 1024;
+    // The pixel size a glyph wanted at `pixels` is rasterised at (see above).
+    static constexpr int MaxStep = 320;
+    static int SizeStep(float pixels);
+    // Glyph pictures rasterised by every font so far (benchmarks and tests watch it stay still).
+    static std::uint64_t Rasterisations();
 
 private:
     Font() = default;
     unsigned GlyphIndex(char32_t c) const;
-    bool Place(int width, int height, int& x, int& y);
-    void ResetAtlas();
 
     struct Face;
     std::unique_ptr<Face> face_;
@@ -84,12 +94,6 @@ private:
     int height_ = 0;
     mutable std::unordered_map<char32_t, int> advances_;  // font units
     std::unordered_map<std::uint64_t, GlyphPicture> glyphs_;  // (pixel size << 32) | code point
-    std::vector<std::uint8_t> pixels_;
-    std::shared_ptr<Texture> atlas_;
-    bool atlasDirty_ = true;
-    int shelfX_ = 0;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
     unsigned generation_ = 1;
 };
 
@@ -104,10 +108,10 @@ public:
     // Null (with the reason in the error log) when there is no such font or the name is not a plain
     // file name.
     static std::shared_ptr<Font> Find(const std::string& name);
-    // The interface font (Persian presentation forms, Persian digits and Latin) and the plain Latin
-    // font built into the application.
-    static std::shared_ptr<Font> Interface() { return Find("DejaVuSans-Bold"); }
-    static std::shared_ptr<Font> BuiltinLatin() { return Find("DejaVuSans"); }
+    // The interface face, Vazirmatn (Persian presentation forms, Persian digits and Latin), in its bold
+    // weight, and its regular weight for plain Latin text. Vazirmatn-Medium is there too by name.
+    static std::shared_ptr<Font> Interface() { return Find("Vazirmatn-Bold"); }
+    static std::shared_ptr<Font> BuiltinLatin() { return Find("Vazirmatn-Regular"); }
     static void Clear();
 };
 

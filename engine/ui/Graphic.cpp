@@ -7,6 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectNode.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Brimwell::Engine {
 
 void UiGeometry::AddQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color) {
@@ -40,19 +43,27 @@ bool Graphic::Draw(float groupAlpha) const {
     thread_local UiGeometry geometry;
     BuildGeometry(geometry, groupAlpha);
     if (geometry.indices.empty()) return false;
-    const Material* drawWith = material ? material.get() : DefaultMaterial().get();
-    return Graphics::DrawVertices(geometry.vertices, geometry.indices, Node().LocalToWorldMatrix(), drawWith, 0, nullptr,
-                                  MainTexture());
+    return Submit(geometry);
 }
 
-const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
-    static std::shared_ptr<Material> shared;
-    static unsigned generation = 0;
-    if (!shared || generation != GraphicsDevice::Generation()) {
-        shared = Material::Find("Brimwell/Sprite");
-        generation = GraphicsDevice::Generation();
+bool Graphic::Submit(const UiGeometry& geometry) const {
+    if (geometry.indices.empty()) return false;
+    const Material* drawWith = material ? material.get() : DefaultMaterial().get();
+    const Mat4 model = Node().LocalToWorldMatrix();
+    if (geometry.runs.empty())
+        return Graphics::DrawVertices(geometry.vertices, geometry.indices, model, drawWith, 0, nullptr, MainTexture());
+    bool drawn = false;
+    const std::span<const std::uint32_t> all(geometry.indices);
+    for (std::size_t r = 0; r < geometry.runs.size(); ++r) {
+        const std::size_t first = std::min(geometry.runs[r].firstIndex, all.size());
+        const std::size_t end = r + 1 < geometry.runs.size() ? std::min(geometry.runs[r + 1].firstIndex, all.size()) : all.size();
+        if (end <= first) continue;
+        drawn |= Graphics::DrawVertices(geometry.vertices, all.subspan(first, end - first), model, drawWith, 0, nullptr,
+                                        geometry.runs[r].texture);
     }
-    return shared;
+    return drawn;
 }
+
+const std::shared_ptr<Material>& Graphic::DefaultMaterial() { return Material::Shared("Brimwell/UI"); }
 
 }  // namespace Brimwell::Engine

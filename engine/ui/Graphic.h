@@ -28,10 +28,18 @@ class Texture;
 struct UiGeometry {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Where the texture changes part way (a label whose glyphs sit on two atlas pages): from index
+    // `firstIndex` on, `texture` is drawn instead of MainTexture(). Empty for one texture.
+    struct TextureRun {
+        std::size_t firstIndex = 0;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<TextureRun> runs;
 
     void Clear() {
         vertices.clear();
         indices.clear();
+        runs.clear();
     }
     // An axis-aligned quad from (x0, y0) to (x1, y1) with UVs from (u0, v0) to (u1, v1). Quads of no
     // area add nothing.
@@ -48,7 +56,7 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
-    // Null: the interface's default material (texture times vertex colour, straight alpha).
+    // Null: the interface's default material ("Brimwell/UI": texture times vertex colour, premultiplied).
     std::shared_ptr<Material> material;
 
     RectNode& Node() const;
@@ -64,6 +72,8 @@ public:
     void BuildGeometry(UiGeometry& out, float groupAlpha = 1.0f) const;
     // Draws under the current projection and clip; false when nothing was drawn.
     bool Draw(float groupAlpha) const;
+    // Draws geometry built by BuildGeometry (the canvas builds every graphic first, then draws).
+    bool Submit(const UiGeometry& geometry) const;
 
     static const std::shared_ptr<Material>& DefaultMaterial();
 

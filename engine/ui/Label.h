@@ -6,12 +6,22 @@
 //
 // Widths are the sums of the font's advances at the font size, in canvas units, so PreferredWidth
 // and MeasureLine equal the width the layout gives the drawn glyphs at any canvas scale. Glyphs are
-// rasterised at the size they cover on the screen (font size x pixels per canvas unit) to stay sharp.
+// rasterised at a size step (Font::SizeStep) of the size they cover on the screen (font size x pixels
+// per canvas unit). The step is kept while the label is drawn between half its step and the step (a
+// popup scaling in), and is chosen from the larger of the drawn size and the size at the canvas's own
+// scale, so a label scaling from 0.5 to 1 rasterises once, at its resting size.
+//
+// A fallback font, when set, supplies every glyph the font lacks (its advance too), glyph by glyph.
+//
+// Layout is cached: it is redone only when the text, a font, the size, the box, the alignment or the
+// line spacing change, and the glyph quads only when the size step changes as well; a new colour or a
+// moved node reuses both.
 //
 // Vertically the block of lines is (ascender - descender) + (lines - 1) x line height x lineSpacing.
 // A label takes no pointer hits unless raycastTarget is set.
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +43,11 @@ public:
 
     // Null draws and measures nothing.
     std::shared_ptr<Font> font;
+    // Used for the code points `font` has no glyph for; null: none.
+    std::shared_ptr<Font> fallbackFont;
+    // Names the fallback from the font library ("Vazirmatn-Regular"); false (no fallback) when it does
+    // not exist.
+    bool SetFallbackFont(const std::string& name);
     std::string text;
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;
@@ -60,10 +75,43 @@ public:
     void Populate(UiGeometry& out) const override;
     std::shared_ptr<Texture> MainTexture() const override;
 
+    // The pixel size the glyphs were last rasterised at (0 before the first draw).
+    int SizeStep() const { return step_; }
+    // How often the layout and the glyph quads were built (tests watch the caches).
+    std::uint64_t LayoutCount() const { return layouts_; }
+    std::uint64_t QuadBuildCount() const { return quadBuilds_; }
+
 private:
-    // Screen pixels one canvas unit of this label covers.
+    // Screen pixels one canvas unit of this label covers, as drawn and at the canvas's own scale.
     float PixelsPerUnit() const;
+    float RestingPixelsPerUnit() const;
+    Font& FontFor(char32_t c) const;
+    bool LayoutIsCurrent() const;
+    void Relayout() const;
+
     int fontSize_ = 14;
+
+    struct LayoutKey {
+        std::string text;
+        const Font* font = nullptr;
+        const Font* fallback = nullptr;
+        int size = 0;
+        Rect box;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float lineSpacing = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable LayoutKey layoutKey_;
+    mutable bool layoutValid_ = false;
+    mutable std::vector<PlacedGlyph> layout_;
+    mutable int step_ = 0;
+    mutable int quadStep_ = 0;
+    mutable bool quadsValid_ = false;
+    mutable UiGeometry quads_;  // white, in the node's frame
+    mutable int quadsPage_ = 0;
+    mutable std::vector<int> runPages_;  // the atlas page of each of quads_.runs
+    mutable std::uint64_t layouts_ = 0;
+    mutable std::uint64_t quadBuilds_ = 0;
 };
 
 }  // namespace Brimwell::Engine

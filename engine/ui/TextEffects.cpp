@@ -11,6 +11,7 @@ void AddCopies(UiGeometry& geometry, Color color, std::initializer_list<Vec2> of
     if (geometry.vertices.empty()) return;
     const std::vector<Vertex> original = geometry.vertices;
     const std::vector<std::uint32_t> triangles = geometry.indices;
+    const std::vector<UiGeometry::TextureRun> runs = geometry.runs;
     const auto count = static_cast<std::uint32_t>(original.size());
     geometry.Clear();
     std::uint32_t copy = 0;
@@ -26,6 +27,12 @@ void AddCopies(UiGeometry& geometry, Color color, std::initializer_list<Vec2> of
     }
     geometry.vertices.insert(geometry.vertices.end(), original.begin(), original.end());
     for (const std::uint32_t i : triangles) geometry.indices.push_back(i + copy * count);
+    // Each copy repeats the texture runs of the original.
+    if (!runs.empty()) {
+        for (std::size_t c = 0; c <= copy; ++c)
+            for (const UiGeometry::TextureRun& run : runs)
+                geometry.runs.push_back({run.firstIndex + c * triangles.size(), run.texture});
+    }
 }
 
 }  // namespace

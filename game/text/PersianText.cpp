@@ -255,22 +255,24 @@ std::string PersianText::Reorder(std::u32string_view glyphs)
     for (size_t i = 0; i < n; ++i) {
         display[i] = Mirror(glyphs[n - 1 - i]);
     }
-    std::optional<size_t> runStart;
+    // Where the current left-to-right run began; npos outside a run.
+    constexpr size_t NoRun = std::u32string::npos;
+    size_t runStart = NoRun;
     for (size_t i = 0; i <= n; ++i) {
         if (i == n) {
-            if (runStart) {
-                std::reverse(display.begin() + static_cast<std::ptrdiff_t>(*runStart), display.end());
+            if (runStart != NoRun) {
+                std::reverse(display.begin() + static_cast<std::ptrdiff_t>(runStart), display.end());
             }
             break;
         }
         const char32_t c = display[i];
         if (IsLeftToRight(c)) {
-            if (!runStart) {
+            if (runStart == NoRun) {
                 runStart = i;
             }
             continue;
         }
-        if (!runStart) {
+        if (runStart == NoRun) {
             continue;
         }
         // A separator stays with the number only when a left-to-right character follows it here,
@@ -278,9 +280,9 @@ std::string PersianText::Reorder(std::u32string_view glyphs)
         if (IsNumberSeparator(c) && i + 1 < n && IsLeftToRight(display[i + 1])) {
             continue;
         }
-        std::reverse(display.begin() + static_cast<std::ptrdiff_t>(*runStart),
+        std::reverse(display.begin() + static_cast<std::ptrdiff_t>(runStart),
                      display.begin() + static_cast<std::ptrdiff_t>(i));
-        runStart.reset();
+        runStart = NoRun;
     }
     return Utf8::Encode(display);
 }

@@ -166,6 +166,35 @@ TEST(CommittedStagePlay, HintsFromOffThePathWinWithinTheMoveLimit)
     RecordProperty("undoAdvice", undoAdvice);
 }
 
+TEST(CommittedStagePlay, ALostBombStageAlwaysGetsUndoAdvice)
+{
+    // A few random pours that lose these bomb stages; the search cannot tell within its budget how many
+    // to take back, but every pour back to the start always works there, by the stored solution.
+    struct Case {
+        int stage;
+        unsigned seed;
+    };
+    const Case cases[] = {{880, 32}, {880, 36}, {920, 3}, {920, 10}, {996, 3}, {996, 5}, {996, 6}, {920, 1}};
+    HintService hints(UntimedHints());
+    int undoAdvice = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + " seed " + std::to_string(c.seed));
+        const auto stage = Database().Stages()[static_cast<std::size_t>(c.stage - 1)];
+        const auto session = Play(stage);
+        std::mt19937 random(c.seed);
+        for (int i = 0; i < 2 + static_cast<int>(c.seed % 4); ++i) {
+            const std::vector<Move> moves = TappableMoves(*session);
+            ASSERT_FALSE(moves.empty());
+            ASSERT_TRUE(Tap(*session, moves[random() % moves.size()]));
+        }
+        hints.ClearCache();
+        const HintResult hint = hints.ComputeNow(*session);
+        EXPECT_TRUE(hint.Kind == HintKind::Move || hint.Kind == HintKind::UndoRecommended) << hint.ToString();
+        EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+    }
+    EXPECT_GE(undoAdvice, 7);
+}
+
 TEST(CommittedStagePlay, OnceTheMovesAreSpentNoMoveIsHinted)
 {
     HintService hints(UntimedHints());

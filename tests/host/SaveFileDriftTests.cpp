@@ -1,11 +1,11 @@
 // A save whose every copy carries the same bad field, read through the real file service and JSON
 // payload on a temporary folder. Refusing such a copy would leave nothing to fall back on, so this
 // is where a strict reader would reset the player.
-#include "engine/io/PosixFileSystem.h"
 #include "game/clock/ManualClock.h"
 #include "game/save/FileSaveService.h"
 #include "game/save/PlayerDataStore.h"
 #include "host/JsonPlayerDataSerializer.h"
+#include "host/SaveFileSystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<FileSaveService> Service() const
     {
         auto service = std::make_shared<FileSaveService>(
-            SavePath(), std::make_shared<Runtime::JsonPlayerDataSerializer>(), std::make_shared<Engine::PosixFileSystem>());
+            SavePath(), std::make_shared<Runtime::JsonPlayerDataSerializer>(), std::make_shared<Runtime::SaveFileSystem>());
         service->Log = [this](const std::string& message) { log += message + "\n"; };
         return service;
     }

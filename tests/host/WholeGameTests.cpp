@@ -1,10 +1,10 @@
 // A whole game without a view, on the real file system: two stages played by taps, the application
 // quit, and a second start-up that finds everything where the first one left it.
-#include "engine/io/PosixFileSystem.h"
 #include "game/GameServices.h"
 #include "game/progression/ListStageRepository.h"
 #include "game/save/FileSaveService.h"
 #include "host/JsonPlayerDataSerializer.h"
+#include "host/SaveFileSystem.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
     {
         PlatformServices platform;
         platform.Save = std::make_shared<Save::FileSaveService>(
-            SavePath(), std::make_shared<Runtime::JsonPlayerDataSerializer>(), std::make_shared<Engine::PosixFileSystem>());
+            SavePath(), std::make_shared<Runtime::JsonPlayerDataSerializer>(), std::make_shared<Runtime::SaveFileSystem>());
         platform.Clock = clock;
         platform.Analytics = analytics;
         auto services = std::make_unique<GameServices>(std::nullopt, stages, platform);
@@ -82,7 +82,7 @@ TEST_F(WholeGameTest, PlaysTwoStagesQuitsAndComesBack)
 
         ASSERT_TRUE(game->Flow().StartStage(1, true));
         auto& first = *game->Flow().Session();
-        Testing::PlayStoredSolution(first);
+        Testing::PlayStoredSolution(game->Flow().Session());
         ASSERT_TRUE(first.IsSolved());
         EXPECT_EQ(first.MoveCount(), first.Stage().minimumMoves);
         EXPECT_EQ(game->States().Current(), GameState::StageCompleted);
@@ -130,7 +130,7 @@ TEST_F(WholeGameTest, PlaysTwoStagesQuitsAndComesBack)
     auto& resumed = *game->Flow().Session();
     EXPECT_EQ(resumed.MoveCount(), 1);
     EXPECT_EQ(resumed.Board().ToLayout().ToString(), stageTwoBoard);
-    Testing::PlayStoredSolution(resumed);
+    Testing::PlayStoredSolution(game->Flow().Session());
     EXPECT_TRUE(resumed.IsSolved());
     EXPECT_EQ(game->Progression().HighestClearedStage(), 2);
 }

@@ -26,6 +26,7 @@
 #include "game/text/PersianText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -256,6 +257,13 @@ void Build(Scene& scene, Demo& demo) {
     demo.start->targetGraphic = &startImage;
     demo.startLabel = &AddLabel(start, "Label", PersianText::Shape("شروع"), 72, {400, 140}, true);
     Label* label = demo.startLabel;
+    // The interface face has no check mark: a second face supplies it glyph by glyph, when the
+    // machine has one (this is a demonstration; the game itself reads only its own fonts).
+    const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (std::FILE* probe = std::fopen(dejaVu.c_str(), "rb")) {
+        std::fclose(probe);
+        label->fallbackFont = Font::Load(dejaVu);
+    }
     demo.start->onClick.Add([label, &startImage] {
         label->text = PersianText::Shape("ادامه ✓");
         startImage.color = {0.95f, 0.55f, 0.20f, 1};

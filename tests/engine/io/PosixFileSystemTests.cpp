@@ -1,7 +1,5 @@
 #include "engine/io/PosixFileSystem.h"
 
-#include "game/save/FileSaveService.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +11,7 @@
 namespace Brimwell::Engine {
 namespace {
 
-using Save::FileError;
+using FileError = IoError;
 
 class PosixFileSystemTest : public ::testing::Test {
 protected:
@@ -108,45 +106,6 @@ TEST_F(PosixFileSystemTest, CreatesNestedFolders)
     ASSERT_TRUE(files.WriteAll(Path("file"), "x", false).Ok());
     EXPECT_FALSE(files.CreateDirectories(Path("file/sub")).Ok());
     EXPECT_FALSE(files.SyncDirectory(Path("missing")).Ok());
-}
-
-class LineSerializer final : public Save::IPlayerDataSerializer {
-public:
-    std::string Serialize(const Save::PlayerData& data) const override { return std::to_string(data.coins); }
-    std::optional<Save::PlayerData> Deserialize(std::string_view text) const override
-    {
-        Save::PlayerData data;
-        data.coins = std::stoll(std::string(text));
-        return data;
-    }
-};
-
-TEST_F(PosixFileSystemTest, CarriesTheSaveFileOnRealStorage)
-{
-    const std::string main = Path("saves/brimwell_save.dat");
-    Save::FileSaveService service(main, std::make_shared<LineSerializer>(), std::make_shared<PosixFileSystem>());
-    std::vector<std::string> log;
-    service.Log = [&](const std::string& m) { log.push_back(m); };
-    Save::PlayerData data;
-    data.coins = 10;
-    ASSERT_TRUE(service.Save(data));
-    data.coins = 11;
-    ASSERT_TRUE(service.Save(data));
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(Read("saves/brimwell_save.dat"), Save::FileSaveService::Frame("11"));
-    EXPECT_EQ(Read("saves/brimwell_save.dat.bak"), Save::FileSaveService::Frame("10"));
-    EXPECT_FALSE(files.Exists(main + ".tmp"));
-
-    // Damage the main file by hand: the next load recovers and keeps the backup good.
-    ASSERT_TRUE(files.WriteAll(main, "BWSAVE1 00000000\n11", false).Ok());
-    Save::SaveLoadStatus status{};
-    const auto loaded = service.Load(status);
-    EXPECT_EQ(status, Save::SaveLoadStatus::RecoveredFromBackup);
-    ASSERT_TRUE(loaded.has_value());
-    EXPECT_EQ(loaded->coins, 10);
-    EXPECT_EQ(Read("saves/brimwell_save.dat.corrupt"), "BWSAVE1 00000000\n11");
-    EXPECT_EQ(Read("saves/brimwell_save.dat"), Save::FileSaveService::Frame("10"));
-    EXPECT_EQ(Read("saves/brimwell_save.dat.bak"), Save::FileSaveService::Frame("10"));
 }
 
 } // namespace

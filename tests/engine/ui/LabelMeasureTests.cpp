@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextEffects.h"
 #include "game/text/PersianText.h"
@@ -151,29 +152,34 @@ TEST(LabelEffects, OutlineIsFourCopiesAndAShadowAddedLaterCarriesIt) {
 namespace Brimwell::Engine::Testing {
 namespace {
 
-TEST(LabelAtlas, AFullAtlasStartsOverAndTheLabelIsPlacedAgain) {
-    // A font of its own, so the shared one keeps its atlas.
-    const auto font = Font::Load(std::string(BRIMWELL_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf");
+TEST(LabelAtlas, AFullPageAddsAPageAndEveryEarlierPictureStaysWhereItWas) {
+    // A font of its own, so the shared one keeps its glyph table.
+    const auto font = Font::Load(std::string(BRIMWELL_SOURCE_DIR) + "/assets/fonts/Vazirmatn-Bold.ttf");
     UiScene ui;
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    const Font::GlyphPicture first = font->Glyph(U'A', Font::MaxStep);
+    const int startPages = atlas.PageCount();
+    // Capitals at the largest step until a page is added.
+    char32_t c = U'B';
+    while (atlas.PageCount() == startPages && c <= U'Z') font->Glyph(c++, Font::MaxStep);
+    ASSERT_GT(atlas.PageCount(), startPages) << "26 capitals at 320 px fill a 1024 px page";
+    const Font::GlyphPicture again = font->Glyph(U'A', Font::MaxStep);
+    EXPECT_EQ(again.page, first.page);
+    EXPECT_EQ(again.uv0, first.uv0);
+    EXPECT_EQ(again.uv1, first.uv1);
+    EXPECT_EQ(font->AtlasGeneration(), 1u);
+
+    // A label whose glyphs sit on two pages draws each run from its own page.
     Label& label = ui.canvas->Object().CreateChild("Big").Add<Label>();
     label.font = font;
-    label.SetFontSize(450);
-    label.text = "abcdegh";
-    // Fill most of the atlas with capitals, so the label's glyphs overflow it part way through.
-    const unsigned start = font->AtlasGeneration();
-    for (char32_t c = U'A'; c <= U'F'; ++c) font->Glyph(c, 450);
-    ASSERT_EQ(font->AtlasGeneration(), start);
+    label.SetFontSize(Font::MaxStep);
+    label.text = "A" + std::string(1, static_cast<char>(c - 1));
     UiGeometry geometry;
     label.Populate(geometry);
-    EXPECT_NE(font->AtlasGeneration(), start);
-    // Every quad points at the glyph as it stands in the new atlas.
-    const auto glyphs = label.Layout();
-    ASSERT_EQ(geometry.vertices.size(), 4 * glyphs.size());
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const Font::GlyphPicture& picture = font->Glyph(glyphs[i].codePoint, 450);
-        EXPECT_EQ(geometry.vertices[4 * i].uv, picture.uv0);
-        EXPECT_EQ(geometry.vertices[4 * i + 2].uv, picture.uv1);
-    }
+    ASSERT_EQ(geometry.runs.size(), 2u);
+    EXPECT_EQ(geometry.runs[0].firstIndex, 0u);
+    EXPECT_EQ(geometry.runs[1].firstIndex, 6u);
+
     EXPECT_THROW(Font::Load("/no/such/font.ttf"), std::runtime_error);
     EXPECT_EQ(FontLibrary::Find("../etc/passwd"), nullptr);
 }

@@ -92,7 +92,7 @@ TEST_P(FeedbackRouterTest, SolvingAStage)
     play.ContainerCompleted.Add([&](int, int) { ++completed; });
     CueRecorder recorder(router);
 
-    Testing::PlayStoredSolution(play);
+    Testing::PlayStoredSolution(services->Flow().Session());
     ASSERT_TRUE(play.IsSolved());
     ASSERT_GT(services->Wallet().Balance(), 200);
 
@@ -226,7 +226,7 @@ TEST(FeedbackRouterFollowTest, NobodyListeningIsHarmless)
     ASSERT_TRUE(services->Flow().StartStage(1, false));
     auto& play = *services->Flow().Session();
     services->Feedback().Emit(FeedbackCue::Tap);
-    Testing::PlayStoredSolution(play);
+    Testing::PlayStoredSolution(services->Flow().Session());
     EXPECT_TRUE(play.IsSolved());
 }
 

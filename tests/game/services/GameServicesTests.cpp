@@ -165,7 +165,7 @@ TEST(GameServicesTest, AConfigurationWithoutContentStillPlays)
     ASSERT_TRUE(services->Flow().StartStage(1, false));
     auto& play = *services->Flow().Session();
 
-    Testing::PlayStoredSolution(play);
+    Testing::PlayStoredSolution(services->Flow().Session());
 
     ASSERT_TRUE(play.IsSolved());
     EXPECT_EQ(services->States().Current(), GameState::StageCompleted);

@@ -91,12 +91,14 @@ struct ServicesFixture {
 };
 
 // Taps the stage's stored solution, two taps a pour.
-inline void PlayStoredSolution(Gameplay::PuzzleSession& play)
+// Holds the play by its shared pointer, as the tap input does: the pour that solves it may end it and
+// start the next stage from inside its own events.
+inline void PlayStoredSolution(std::shared_ptr<Gameplay::PuzzleSession> play)
 {
-    for (auto move = play.NextStoredSolutionMove(); move.From >= 0 && !play.IsSolved();
-         move = play.NextStoredSolutionMove()) {
-        play.Tap(move.From);
-        play.Tap(move.To);
+    for (auto move = play->NextStoredSolutionMove(); move.From >= 0 && !play->IsSolved();
+         move = play->NextStoredSolutionMove()) {
+        play->Tap(move.From);
+        play->Tap(move.To);
     }
 }
 
