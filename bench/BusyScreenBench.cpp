@@ -184,6 +184,21 @@ int main(int argc, char** argv) {
     row("batched (again)", again);
     std::printf("submit time, one draw per item / batched: %.1fx\n", single.submitMs / std::min(batched.submitMs, again.submitMs));
 
+    // The engine's own share of a frame, without the driver: the draw order and every sprite's and
+    // label's geometry (outline and shadow copies included), as the renderer and canvas build them.
+    {
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+        UiGeometry geometry;
+        const double start = ThreadCpu();
+        for (int i = 0; i < frames; ++i) {
+            for (const Drawer* drawer : SceneRenderer::DrawOrder(scene))
+                if (const auto* sprite = dynamic_cast<const SpriteDrawer*>(drawer)) sprite->BuildGeometry(vertices, indices);
+            for (const Label* label : scene.FindAll<Label>()) label->BuildGeometry(geometry);
+        }
+        std::printf("engine CPU per frame (draw order and geometry, no GL): %.3f ms\n", (ThreadCpu() - start) / frames);
+    }
+
     if (argc > 2) {
         Graphics::SetActiveTarget(frame.get());
         Graphics::ReadPixels().SavePng(argv[2]);

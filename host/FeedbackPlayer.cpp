@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/GameServices.h"
+#include "host/GameBootstrap.h"
 #include "host/Haptics.h"
 
 namespace Brimwell::Runtime {
@@ -14,7 +15,7 @@ namespace Brimwell::Runtime {
 namespace {
 
 std::function<std::shared_ptr<Core::GameServices>()>& ServicesLookup() {
-    static std::function<std::shared_ptr<Core::GameServices>()> lookup;
+    static std::function<std::shared_ptr<Core::GameServices>()> lookup = &GameBootstrap::Services;
     return lookup;
 }
 
@@ -26,7 +27,7 @@ std::shared_ptr<Core::GameServices> CurrentServices() {
 }  // namespace
 
 void FeedbackPlayer::UseServicesLookup(std::function<std::shared_ptr<Core::GameServices>()> lookup) {
-    ServicesLookup() = std::move(lookup);
+    ServicesLookup() = lookup ? std::move(lookup) : &GameBootstrap::Services;
 }
 
 void FeedbackPlayer::OnCreate() {

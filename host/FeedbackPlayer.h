@@ -59,8 +59,9 @@ public:
     // The lowest pitch a one-shot is sent with, whatever the row's variation.
     static constexpr float MinimumPitch = 0.05f;
 
-    // Where the player finds the running game services (null while none run). Until set, the host's.
-    // The player shares the container it follows, so it can always let go of it.
+    // Where the player finds the running game services (null while none run); by default, and after
+    // null, the host's (GameBootstrap::Services). The player shares the container it follows, so it can
+    // always let go of it.
     static void UseServicesLookup(std::function<std::shared_ptr<Core::GameServices>()> lookup);
 
     FeedbackPlayer() = default;

@@ -239,6 +239,11 @@ void App::PumpEvents() {
 void App::Pace() {
     const int fps = Application::TargetFrameRate();
     if (fps <= 0) return;
+    // The swap already waited for the display; sleeping as well would miss refreshes.
+    if (display_ && displayOpen_ && display_->PacesBySwap()) {
+        nextFrameDue_ = SteadySeconds();
+        return;
+    }
     const double period = 1.0 / fps;
     nextFrameDue_ += period;
     const double now = SteadySeconds();

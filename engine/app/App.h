@@ -71,6 +71,8 @@ public:
     void InjectBack();
     void InjectPause(bool paused);
     void InjectFocus(bool focused);
+    // Headless the last frame is written at once; in a window the next frame is, at its present
+    // (before the swap), so run one more Frame() after asking.
     bool SaveScreenshot(const std::string& path);
 
 private:

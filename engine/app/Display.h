@@ -39,6 +39,9 @@ public:
     virtual void Close() = 0;
     // Writes the last rendered frame to a PNG file; false when not supported or on failure.
     virtual bool SaveScreenshot(const std::string& /*path*/) { return false; }
+    // True when Present waits for the display's refresh (a swap interval of 1): the app then leaves
+    // pacing to the swap and never sleeps on top of it.
+    virtual bool PacesBySwap() const { return false; }
 };
 
 }  // namespace Brimwell::Engine

@@ -22,7 +22,7 @@ std::shared_ptr<IAudioBackend> OpenDefault() {
     if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return std::make_shared<SilentAudioBackend>();
     std::string error;
     if (auto device = OpenAlAudioBackend::OpenDevice(error)) return device;
-    Log::Warning("[Audio] No sound device (" + error + "); playing silently.");
+    Log::Info("[Audio] No sound device (" + error + "); playing silently.");
     return std::make_shared<SilentAudioBackend>();
 }
 

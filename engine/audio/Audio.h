@@ -1,8 +1,9 @@
 #pragma once
 // The process's audio back end, from which every AudioSource takes its voice. Opened on first use:
 // OpenAL Soft on the default output device, or, when no device opens (or SDL_AUDIODRIVER is "dummy", as
-// in the tests), the silent back end, so the game always starts. Tests and tools install their own
-// (the loopback device, a recording fake) before making sources. Main thread only.
+// in the tests), the silent back end, so the game always starts (logged as information: a machine
+// without sound is no fault of the game). Tests and tools install their own (the loopback device, a
+// recording fake) before making sources. Main thread only.
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"

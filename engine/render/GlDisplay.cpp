@@ -45,12 +45,24 @@ void GlDisplay::Render(Scene& scene) {
     const int width = device_->PixelWidth();
     const int height = device_->PixelHeight();
     if (width < 1 || height < 1) return;  // a minimised window has nothing to draw into
+    Graphics::SetTime(Time::UnscaledTime());
+    if (!headless_) {
+        frame_.reset();
+        Camera* window = nullptr;
+        for (Camera* camera : scene.FindAll<Camera>()) {
+            if (camera->target) SceneRenderer::Render(scene, *camera);
+            else if (window == nullptr) window = camera;
+        }
+        Graphics::SetActiveTarget(nullptr);
+        if (window == nullptr) Graphics::Clear(Color::Black());
+        else SceneRenderer::Render(scene, *window);
+        return;
+    }
     if (!frame_ || frame_->Width() != std::max(8, width) || frame_->Height() != std::max(8, height)) {
         frame_ = RenderTarget::Create(width, height, "Frame");
     } else if (!frame_->Create()) {
         return;
     }
-    Graphics::SetTime(Time::UnscaledTime());
 
     Camera* main = nullptr;
     for (Camera* camera : scene.FindAll<Camera>()) {
@@ -69,13 +81,17 @@ void GlDisplay::Render(Scene& scene) {
 
 void GlDisplay::Present() {
     if (!device_) return;
-    if (!headless_ && frame_ && frame_->IsCreated()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->GlFramebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, frame_->Width(), frame_->Height(), 0, 0, device_->PixelWidth(), device_->PixelHeight(),
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!pendingScreenshot_.empty()) {
+        const std::string path = std::move(pendingScreenshot_);
+        pendingScreenshot_.clear();
+        RenderTarget* previous = Graphics::ActiveTarget();
+        Graphics::SetActiveTarget(nullptr);
+        try {
+            Graphics::ReadPixels().SavePng(path);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("[Render] ") + e.what());
+        }
+        Graphics::SetActiveTarget(previous);
     }
     device_->Present();
 }
@@ -89,7 +105,13 @@ void GlDisplay::Close() {
 }
 
 bool GlDisplay::SaveScreenshot(const std::string& path) {
-    if (!device_ || !frame_ || !frame_->IsCreated()) return false;
+    if (!device_) return false;
+    if (!headless_) {
+        // Read back at the next Present, before the swap.
+        pendingScreenshot_ = path;
+        return true;
+    }
+    if (!frame_ || !frame_->IsCreated()) return false;
     RenderTarget* previous = Graphics::ActiveTarget();
     Graphics::SetActiveTarget(frame_.get());
     const Image image = Graphics::ReadPixels();

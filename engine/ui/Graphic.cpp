@@ -4,7 +4,9 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
+#include "engine/render/Quads.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectNode.h"
 
 #include <algorithm>
@@ -13,13 +15,7 @@
 namespace Brimwell::Engine {
 
 void UiGeometry::AddQuad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color) {
-    if (!(p1.x > p0.x) || !(p1.y > p0.y)) return;
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    vertices.push_back({{p0.x, p0.y, 0}, color, {uv0.x, uv0.y}});
-    vertices.push_back({{p1.x, p0.y, 0}, color, {uv1.x, uv0.y}});
-    vertices.push_back({{p1.x, p1.y, 0}, color, {uv1.x, uv1.y}});
-    vertices.push_back({{p0.x, p1.y, 0}, color, {uv0.x, uv1.y}});
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    AppendQuad(vertices, indices, p0, p1, uv0, uv1, color);
 }
 
 void Graphic::OnCreate() { Object().GetOrAdd<RectNode>(); }
@@ -43,6 +39,8 @@ bool Graphic::Draw(float groupAlpha) const {
     thread_local UiGeometry geometry;
     BuildGeometry(geometry, groupAlpha);
     if (geometry.indices.empty()) return false;
+    // Drawn on its own, outside a canvas's frame: glyphs it placed just now go up first.
+    GlyphAtlas::Shared().Upload();
     return Submit(geometry);
 }
 

@@ -28,8 +28,14 @@ Vec2 RectNode::ComputedSize() const {
     if (const Canvas* canvas = DrivingCanvas(Object())) return canvas->Size();
     const RectNode* parent = ParentNode();
     const Vec2 parentSize = parent ? parent->ComputedSize() : Vec2{};
-    return {(anchorMax_.x - anchorMin_.x) * parentSize.x + sizeDelta_.x,
-            (anchorMax_.y - anchorMin_.y) * parentSize.y + sizeDelta_.y};
+    if (sizeValid_ && parent == sizeParent_ && parentSize == sizeParentSize_) return size_;
+    ++layouts_;
+    size_ = {(anchorMax_.x - anchorMin_.x) * parentSize.x + sizeDelta_.x,
+             (anchorMax_.y - anchorMin_.y) * parentSize.y + sizeDelta_.y};
+    sizeParent_ = parent;
+    sizeParentSize_ = parentSize;
+    sizeValid_ = true;
+    return size_;
 }
 
 Vec2 RectNode::Size() const {
@@ -82,7 +88,7 @@ void RectNode::Refresh() const {
     Adopt();
     const Vec2 position = AnchorReference() + anchoredPosition_;
     const Vec3 current = Transform().LocalPosition();
-    Transform().SetLocalPosition({position.x, position.y, current.z});
+    if (current.x != position.x || current.y != position.y) Transform().SetLocalPosition({position.x, position.y, current.z});
     written_ = position;
     hasWritten_ = true;
 }
@@ -110,12 +116,14 @@ Vec2 RectNode::OffsetMax() const {
 void RectNode::SetOffsetMin(Vec2 v) {
     const Vec2 shift = v - OffsetMin();
     sizeDelta_ -= shift;
+    sizeValid_ = false;
     anchoredPosition_ += Vec2{shift.x * (1 - pivot_.x), shift.y * (1 - pivot_.y)};
 }
 
 void RectNode::SetOffsetMax(Vec2 v) {
     const Vec2 shift = v - OffsetMax();
     sizeDelta_ += shift;
+    sizeValid_ = false;
     anchoredPosition_ += Vec2{shift.x * pivot_.x, shift.y * pivot_.y};
 }
 
@@ -124,6 +132,7 @@ void RectNode::SetSize(Vec2 size) {
     const RectNode* parent = ParentNode();
     const Vec2 parentSize = parent ? parent->ComputedSize() : Vec2{};
     sizeDelta_ = {size.x - (anchorMax_.x - anchorMin_.x) * parentSize.x, size.y - (anchorMax_.y - anchorMin_.y) * parentSize.y};
+    sizeValid_ = false;
 }
 
 Mat4 RectNode::LocalToWorldMatrix() const {

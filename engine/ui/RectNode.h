@@ -10,8 +10,10 @@
 //  - size delta: the node's size minus the anchor rectangle's size;
 //  - offset min and max: the same placement as edge distances from the anchors.
 //
-// Nothing is deferred: every read computes from the current parent chain, so a value set on a parent
-// shows in a child's rectangle at the next read. The object's transform keeps the local position the
+// Nothing is deferred: every read answers for the current parent chain, so a value set on a parent
+// shows in a child's rectangle at the next read. The computed size is kept (a dirty flag) until the
+// node's anchors or size delta change, it moves to another parent, or its parent's size changes (a
+// canvas follows the screen and its camera), so a still screen lays nothing out again. The object's transform keeps the local position the
 // layout gives; a local position set on the transform directly is adopted as the new anchored position
 // at the next read, so code may move nodes either way. Scale and rotation are the transform's.
 //
@@ -21,6 +23,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Brimwell::Engine {
 
@@ -34,12 +37,14 @@ public:
     Vec2 Pivot() const { return pivot_; }
     Vec2 AnchoredPosition() const;
     Vec2 SizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vec2 v) { Adopt(); anchorMin_ = v; }
-    void SetAnchorMax(Vec2 v) { Adopt(); anchorMax_ = v; }
-    void SetAnchors(Vec2 min, Vec2 max) { Adopt(); anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchorMin(Vec2 v) { Adopt(); anchorMin_ = v; sizeValid_ = false; }
+    void SetAnchorMax(Vec2 v) { Adopt(); anchorMax_ = v; sizeValid_ = false; }
+    void SetAnchors(Vec2 min, Vec2 max) { Adopt(); anchorMin_ = min; anchorMax_ = max; sizeValid_ = false; }
     void SetPivot(Vec2 v) { Adopt(); pivot_ = v; }
     void SetAnchoredPosition(Vec2 v);
-    void SetSizeDelta(Vec2 v) { Adopt(); sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v) { Adopt(); sizeDelta_ = v; sizeValid_ = false; }
+    // How often the size was computed rather than taken from the cache (tests watch the dirty flag).
+    std::uint64_t LayoutCount() const { return layouts_; }
 
     // The lower-left corner's offset from the lower-left anchor, and the upper-right corner's from the
     // upper-right anchor. Setting one edge leaves the other where it is.
@@ -102,6 +107,11 @@ private:
     mutable Vec2 anchoredPosition_{};
     Vec2 sizeDelta_{100.0f, 100.0f};
     mutable Vec2 written_{};  // the local x, y the layout last wrote into the transform
+    mutable bool sizeValid_ = false;
+    mutable Vec2 size_{};
+    mutable const RectNode* sizeParent_ = nullptr;
+    mutable Vec2 sizeParentSize_{};
+    mutable std::uint64_t layouts_ = 0;
     mutable bool hasWritten_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiImage.h"
 
+#include "engine/render/Quads.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -9,16 +10,6 @@
 
 namespace Brimwell::Engine {
 
-namespace {
-
-// Cut points along one axis of a sliced drawing, the borders shrunk to fit the length.
-std::array<float, 4> Cuts(float start, float length, float low, float high) {
-    const float borders = low + high;
-    const float shrink = borders > length && borders > 0 ? length / borders : 1.0f;
-    return {start, start + low * shrink, start + length - high * shrink, start + length};
-}
-
-}  // namespace
 
 std::shared_ptr<Texture> UiImage::MainTexture() const { return sprite ? sprite->GetTexture() : nullptr; }
 
@@ -55,17 +46,10 @@ void UiImage::Populate(UiGeometry& out) const {
     }
     const Canvas* canvas = OwnerCanvas();
     const float unitsPerPixel = (canvas ? canvas->referencePixelsPerUnit : 100.0f) / ppu;
-    const auto xs = Cuts(r.x, r.width, border.x * unitsPerPixel, border.z * unitsPerPixel);
-    const auto ys = Cuts(r.y, r.height, border.y * unitsPerPixel, border.w * unitsPerPixel);
-    const Rect t = sprite->TextureRect();
-    const float tw = static_cast<float>(sprite->GetTexture()->Width());
-    const float th = static_cast<float>(sprite->GetTexture()->Height());
-    const std::array<float, 4> us{uv0.x, (t.x + border.x) / tw, (t.XMax() - border.z) / tw, uv1.x};
-    const std::array<float, 4> vs{uv0.y, (t.y + border.y) / th, (t.YMax() - border.w) / th, uv1.y};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            out.AddQuad({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], vs[row]}, {us[column + 1], vs[row + 1]},
-                        color);
+    const Texture& texture = *sprite->GetTexture();
+    AppendSliced(out.vertices, out.indices, r,
+                 {border.x * unitsPerPixel, border.y * unitsPerPixel, border.z * unitsPerPixel, border.w * unitsPerPixel},
+                 sprite->TextureRect(), {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())}, border, color);
 }
 
 }  // namespace Brimwell::Engine

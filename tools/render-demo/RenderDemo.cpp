@@ -269,6 +269,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < (options.window ? options.frames : 1) && !app.QuitRequested(); ++i) app.Frame();
     const bool saved = app.SaveScreenshot(options.out);
+    // A window's frame is read back at the next present, before the swap.
+    if (saved && options.window) app.Frame();
     app.Close();
     sky.reset();
     if (!saved) {

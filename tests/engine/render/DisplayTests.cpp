@@ -61,5 +61,39 @@ TEST(GlDisplayTest, HeadlessAppDrawsFramesAndWritesScreenshots) {
     EXPECT_EQ(display.Device(), nullptr);
 }
 
+// In a window the frame goes straight into the back buffer (no frame target, no copy); a screenshot is
+// read back at the next Present, before the swap.
+TEST(GlDisplayTest, AWindowedDisplayDrawsIntoTheBackBufferAndReadsScreenshotsBeforeTheSwap) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    RenderTest::DestroyDevice();
+    GlDisplay display;
+    DisplayOptions options;
+    options.width = 48;
+    options.height = 24;
+    options.headless = false;
+    options.vsync = false;
+    ASSERT_TRUE(display.Open(options));
+    EXPECT_FALSE(display.PacesBySwap());
+    ShaderLibrary::SetRoot(std::string(BRIMWELL_SOURCE_DIR) + "/assets/shaders");
+    Scene scene;
+    Camera& camera = scene.CreateObject("Camera").Add<Camera>();
+    camera.clearColor = {1, 0.5f, 0, 1};
+    display.Render(scene);
+    EXPECT_EQ(display.Frame(), nullptr);
+    const std::string path = (std::filesystem::temp_directory_path() / "brimwell-window-test.png").string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(display.SaveScreenshot(path));
+    EXPECT_EQ(display.PendingScreenshot(), path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    display.Present();
+    EXPECT_TRUE(display.PendingScreenshot().empty());
+    const Image shot = Image::LoadPng(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(shot.Width(), display.Device()->PixelWidth());
+    EXPECT_TRUE(PixelNear(shot, 2, 2, {255, 128, 0, 255}, 1));
+    scene.DestroyAll();
+    display.Close();
+}
+
 }  // namespace
 }  // namespace Brimwell::Engine::Testing

@@ -9,6 +9,7 @@
 #include "host/HostComponents.h"
 #include "host/JsonPlayerDataSerializer.h"
 #include "host/SceneDescription.h"
+#include "host/SoundComponents.h"
 #include "host/input/BackButtonInput.h"
 #include "host/input/BoardTapInput.h"
 #include "host/input/InputComponents.h"
@@ -45,6 +46,7 @@ ComponentRegistry GameRegistry()
     ComponentRegistry registry;
     RegisterHostComponents(registry);
     RegisterInputComponents(registry);
+    RegisterSoundComponents(registry);
     return registry;
 }
 
