@@ -30,17 +30,10 @@ Expander::Expander(const StateShape& shape)
       special_(rules_ ? rules_->Special() : 0),
       count_(shape_.ContainerCount()),
       capacity_(shape_.Capacity()),
-      fill_(static_cast<size_t>(count_)),
-      top_(static_cast<size_t>(count_)),
-      run_(static_cast<size_t>(count_)),
-      mono_(static_cast<size_t>(count_)),
-      current_(static_cast<size_t>(count_)),
-      child_(static_cast<size_t>(count_)),
-      childKey_(static_cast<size_t>(shape_.Words())),
-      moveFrom_(static_cast<size_t>(count_ * count_)),
-      moveTo_(static_cast<size_t>(count_ * count_)),
-      moveAmount_(static_cast<size_t>(count_ * count_)) {
+      childKey_(static_cast<size_t>(shape_.Words())) {
+    capacityAt_.fill(capacity_);
     for (int p = 0; p < special_; ++p) {
+        capacityAt_[static_cast<size_t>(p)] = rules_->CapacityAt(p, capacity_);
         const uint32_t bit = 1u << p;
         if (rules_->IsPermanent(p)) permanentMask_ |= bit;
         if (rules_->IsNarrow(p)) narrowMask_ |= bit;
@@ -51,7 +44,7 @@ Expander::Expander(const StateShape& shape)
 }
 
 void Expander::Load(std::span<const uint64_t> arena, size_t offset) noexcept {
-    shape_.Unpack(arena, offset, current_);
+    shape_.Unpack(arena, offset, std::span(current_).first(static_cast<size_t>(count_)));
     SetExtra(shape_.Extra(arena, offset));
     Analyse();
 }
@@ -97,15 +90,12 @@ void Expander::Analyse() noexcept {
             run_[ps] = changes == 0 ? fill : fill - 1 - (std::bit_width(changes) - 1) / 4;
             mono_[ps] = changes == 0;
             topMasks_[static_cast<size_t>(top)] |= bit;
-            ++bottomCounts_[code & 0xFu];
+            // Every container beyond the first with this bottom colour adds one.
+            estimate += bottomCounts_[code & 0xFu]++ > 0 ? 1 : 0;
             estimate += CountChanges(changes);
         }
-        const int room = p < special_ ? rules_->CapacityAt(p, capacity_) : capacity_;
-        if (fill < room) roomMask_ |= bit;
+        if (fill < capacityAt_[ps]) roomMask_ |= bit;
         if (p > special_ && code == current_[ps - 1]) duplicateMask_ |= bit;
-    }
-    for (size_t nibble = 1; nibble < bottomCounts_.size(); ++nibble) {
-        if (bottomCounts_[nibble] > 1) estimate += bottomCounts_[nibble] - 1;
     }
     estimate_ = estimate;
 }
@@ -139,7 +129,7 @@ int Expander::GenerateMoves() noexcept {
         for (; targets != 0; targets &= targets - 1) {
             const int k = std::countr_zero(targets);
             const size_t ks = static_cast<size_t>(k);
-            const int room = (k < special_ ? rules_->CapacityAt(k, capacity_) : capacity_) - fill_[ks];
+            const int room = capacityAt_[ks] - fill_[ks];
             const size_t m = static_cast<size_t>(moves++);
             moveFrom_[m] = static_cast<uint8_t>(j);
             moveTo_[m] = static_cast<uint8_t>(k);
@@ -172,7 +162,7 @@ void Expander::BuildChild(int move) noexcept {
     const int amount = moveAmount_[m];
     const uint32_t code = static_cast<uint32_t>(top_[from]);
     const bool emptied = amount == fill_[from];
-    std::copy(current_.begin(), current_.end(), child_.begin());
+    child_ = current_;
     child_[from] = current_[from] & Packed::LowMask[static_cast<size_t>(fill_[from] - amount)];
     child_[to] = current_[to] | ((code * Packed::RepeatUnit[static_cast<size_t>(amount)]) << (4 * fill_[to]));
     childLost_ = false;
@@ -215,7 +205,7 @@ void Expander::BuildChild(int move) noexcept {
         }
         child_[i] = value;
     }
-    shape_.Pack(child_, childKey_, 0, childExtra_);
+    shape_.Pack(Child(), childKey_, 0, childExtra_);
 }
 
 }  // namespace Brimwell::Solver

@@ -56,8 +56,8 @@ public:
     bool IsMoveIntoEmpty(int move) const noexcept;
     bool MovesWholeSegment(int move) const noexcept;
 
-    std::span<const uint32_t> Current() const noexcept { return current_; }
-    std::span<const uint32_t> Child() const noexcept { return child_; }
+    std::span<const uint32_t> Current() const noexcept { return std::span(current_).first(static_cast<size_t>(count_)); }
+    std::span<const uint32_t> Child() const noexcept { return std::span(child_).first(static_cast<size_t>(count_)); }
     std::span<const uint64_t> ChildKey() const noexcept { return childKey_; }
     uint64_t ChildExtra() const noexcept { return childExtra_; }
     // The child loses the stage: a bomb went off.
@@ -85,12 +85,16 @@ private:
     int ruleMoves_ = 0;
     int count_;
     int capacity_;
-    std::vector<int> fill_;
-    std::vector<int> top_;
-    std::vector<int> run_;
-    std::vector<uint8_t> mono_;
-    std::vector<uint32_t> current_;
-    std::vector<uint32_t> child_;
+    // Fixed arrays rather than vectors: no pointer to reload in the inner loops.
+    static constexpr size_t MaxPositions = 24;
+    std::array<int, MaxPositions> fill_{};
+    std::array<int, MaxPositions> top_{};
+    std::array<int, MaxPositions> run_{};
+    std::array<uint8_t, MaxPositions> mono_{};
+    std::array<uint32_t, MaxPositions> current_{};
+    std::array<uint32_t, MaxPositions> child_{};
+    // Room of each position when empty: the layout capacity less a special position's stones.
+    std::array<int, MaxPositions> capacityAt_{};
     std::vector<uint64_t> childKey_;
     uint64_t childExtra_ = 0;
     bool childLost_ = false;
@@ -108,9 +112,9 @@ private:
     std::array<int, 16> bottomCounts_{};
     int estimate_ = 0;
     int childEstimate_ = 0;
-    std::vector<uint8_t> moveFrom_;
-    std::vector<uint8_t> moveTo_;
-    std::vector<uint8_t> moveAmount_;
+    std::array<uint8_t, MaxPositions * MaxPositions> moveFrom_{};
+    std::array<uint8_t, MaxPositions * MaxPositions> moveTo_{};
+    std::array<uint8_t, MaxPositions * MaxPositions> moveAmount_{};
     int moveCount_ = 0;
 };
 

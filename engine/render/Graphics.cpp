@@ -67,10 +67,21 @@ struct State {
     RenderStats stats;
 };
 
+void FlushIfQueuedWith(const PropertySheet& sheet);
+
 // Never destroyed: targets and textures held in other statics may still be freed at exit.
 State& S() {
-    static State* const state = new State();
+    static State* const state = [] {
+        PropertySheet::SetWriteHook(&FlushIfQueuedWith);
+        return new State();
+    }();
     return *state;
+}
+
+// A material about to change while draws queued with it wait: they go out with the values they had.
+void FlushIfQueuedWith(const PropertySheet& sheet) {
+    const State::Pending& q = S().pending;
+    if (q.material != nullptr && !q.Empty() && &q.material->Properties() == &sheet && Gl::HasContext()) Graphics::Flush();
 }
 
 const int MainTexId = PropertyId("_MainTex");

@@ -37,7 +37,14 @@ const std::string& PropertyName(int id) {
     return table.names[static_cast<std::size_t>(id)];
 }
 
+namespace {
+void (*writeHook)(const PropertySheet&) = nullptr;
+}  // namespace
+
+void PropertySheet::SetWriteHook(void (*hook)(const PropertySheet&)) { writeHook = hook; }
+
 void PropertySheet::Touch() {
+    if (writeHook != nullptr) writeHook(*this);
     static std::uint64_t writes = 0;  // main thread only, as every sheet
     version_ = ++writes;
 }
@@ -73,8 +80,8 @@ void PropertySheet::SetVectors(int id, std::span<const Vec4> values) {
 
 void PropertySheet::SetTexture(int id, std::shared_ptr<Texture> texture) {
     if (!texture) {
-        values_.erase(id);
         Touch();
+        values_.erase(id);
         return;
     }
     PropertyValue& value = Slot(id, PropertyKind::Texture);
@@ -128,8 +135,8 @@ std::shared_ptr<Texture> PropertySheet::GetTexture(int id) const {
 }
 
 void PropertySheet::CopyFrom(const PropertySheet& other) {
-    for (const auto& [id, value] : other.values_) values_[id] = value;
     Touch();
+    for (const auto& [id, value] : other.values_) values_[id] = value;
 }
 
 }  // namespace Brimwell::Engine

@@ -61,12 +61,15 @@ public:
     const PropertyValue* Find(int id) const;
     bool Empty() const { return values_.empty(); }
     void Clear() {
-        values_.clear();
         Touch();
+        values_.clear();
     }
     // Changes with every write; no two sheets' writes share a value, so (sheet, version) names one
     // state of values (what lets the renderer skip setting uniforms that did not change).
     std::uint64_t Version() const { return version_; }
+    // engine/render's own use: called before any sheet changes, so draws queued with its old values
+    // go out first.
+    static void SetWriteHook(void (*hook)(const PropertySheet&));
     // Copies every value of `other` over this sheet's values.
     void CopyFrom(const PropertySheet& other);
 

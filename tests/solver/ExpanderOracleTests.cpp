@@ -86,6 +86,9 @@ int CompareWithModel(Expander& expander, const SearchRules* rules, uint64_t extr
         EXPECT_EQ(std::vector<uint32_t>(expander.Child().begin(), expander.Child().end()), child);
         EXPECT_EQ(expander.ChildEstimate(), Packed::Heuristic(child, count, scratch));
         EXPECT_EQ(expander.ChildSolved(), Packed::IsSolved(child, count));
+        std::vector<uint64_t> key(static_cast<size_t>(expander.Shape().Words()));
+        expander.Shape().Pack(child, key, 0, expander.ChildExtra());
+        EXPECT_EQ(std::vector<uint64_t>(expander.ChildKey().begin(), expander.ChildKey().end()), key);
     }
     return expander.MoveCount();
 }

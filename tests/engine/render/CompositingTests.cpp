@@ -155,5 +155,23 @@ TEST_F(CompositingTest, BatchingKeepsTheDrawOrderPixelForPixel) {
         for (int x = 0; x < 96; ++x) ASSERT_TRUE(PixelNear(batched, x, y, reference.At(x, y), 0)) << x << "," << y;
 }
 
+TEST_F(CompositingTest, AMaterialChangedBetweenQueuedDrawsDrawsEachWithTheValuesItHadThen) {
+    const auto material = Material::Find("Brimwell/Sprite");
+    ASSERT_NE(material, nullptr);
+    const auto red = Texture::FromImage(Image(1, 1, Color{1, 0, 0, 1}));
+    const auto green = Texture::FromImage(Image(1, 1, Color{0, 1, 0, 1}));
+    auto target = RenderTarget::Create(16, 8);
+    Graphics::SetActiveTarget(target.get());
+    Graphics::Clear(Color::Black());
+    Graphics::LoadPixelProjection();
+    material->SetTexture("_MainTex", red);
+    Graphics::DrawQuads(Quad(0, 0, 8, 8), material.get(), 0);
+    material->SetTexture("_MainTex", green);
+    Graphics::DrawQuads(Quad(8, 0, 16, 8), material.get(), 0);
+    const Image got = Graphics::ReadPixels();
+    EXPECT_TRUE(PixelNear(got, 3, 3, {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(PixelNear(got, 12, 3, {0, 255, 0, 255}, 0));
+}
+
 }  // namespace
 }  // namespace Brimwell::Engine::Testing
