@@ -71,7 +71,7 @@ void StageRewards() {
     Look("bg_mint_breeze")
         .Sky("#BFF5E4", "#8FE3CC", "#5CC7AE", "#3A9F8C", 0.42f, 0.8f)
         .WithNoise(1, "#FFFFFF", "#E2FFF6", 1900, 260, 0.5f, 300, 90, 4)
-        .WithSun("#FFFBE6", 820, 2080, 110, "#FFFFFF", 2.6f, 0.3f)
+        .WithSun("#FFFBE6", 820, 1990, 110, "#FFFFFF", 2.6f, 0.3f)
         .WithLayer(S::FarHills, 520, 380, "#7FD3BC", "#6CC2AB", 0.45f, 0.1f)
         .WithLayer(S::RollingHills, 180, 420, "#3FA98E", "#2C8A73", 0, 0.55f)
         .WithProps(P::Windmill, 520, 260, std::nullopt, 0.6f, 0.15f, 10, 5)
@@ -116,7 +116,7 @@ void StageRewards() {
         .WithVignette(0.4f, 0.45f, 0.2f)
         .WithParticles(M::SoftDot, PM::Drift, 10, 8, 16, 20, 40, 0.2f, 0.45f, 20, 0, 400, 1400, {"#FFE6B8"});
     Look("bg_snowy_pines")
-        .Sky("#A9C8E8", "#C6DAF0", "#DDE8F5", "#EEF3FA", 0.4f, 0.8f)
+        .Sky("#9ABCE0", "#B4CCE6", "#C8D8EC", "#D8E2F0", 0.4f, 0.8f)
         .WithGlow("#FFFFFF", 540, 1900, 800, 0.3f)
         .WithLayer(S::Mountains, 560, 560, "#C3D3E8", "#AFC2DC", 0.45f, 0.1f)
         .WithLayer(S::Pines, 260, 460, "#6E8DAE", "#5C7A9C", 0.15f, 0.35f)
@@ -171,7 +171,7 @@ void StageRewards() {
         .WithParticles(M::Leaf, PM::Fall, 16, 22, 38, 40, 90, 0.55f, 0.95f, 50, 90, 0, 2400, {"#E8742C", "#F2B03A", "#C8461E"});
     Look("bg_tropical_isles")
         .Sky("#4FC8F0", "#7ADCF5", "#A8EEF8", "#D6F8FA", 0.4f, 0.75f)
-        .WithSun("#FFFDE8", 820, 2060, 120, "#FFFFFF", 3.2f, 0.35f)
+        .WithSun("#FFFDE8", 820, 1990, 120, "#FFFFFF", 3.2f, 0.35f)
         .WithLayer(S::Islands, 420, 500, "#2E9C7A", "#268468", 0.3f, 0.1f)
         .WithProps(P::Palm, 260, 300, std::nullopt, 0.6f, 0.2f, 24, 11)
         .WithLayer(S::Waves, 300, 120, "#3AB0C8", "#2E9CB6", 0.1f)
@@ -273,7 +273,7 @@ void StageRewards() {
         .WithParticles(M::SoftDot, PM::Rise, 18, 8, 18, 40, 90, 0.5f, 0.9f, 30, 0, 500, 2200, {"#FFB050", "#FF6A2A"});
     Look("bg_sunflower_field")
         .Sky("#7ACFFF", "#9ADCFF", "#C0EAFF", "#E8F6FF", 0.4f, 0.78f)
-        .WithSun("#FFF8C8", 260, 2080, 120, "#FFF0A0", 3, 0.35f)
+        .WithSun("#FFF8C8", 260, 1980, 120, "#FFF0A0", 3, 0.35f)
         .WithLayer(S::RollingHills, 500, 360, "#8CC860", "#7CB852", 0.25f, 0.2f)
         .WithProps(P::Windmill, 560, 280, std::nullopt, 0.55f, 0.1f, 10, 13)
         .WithLayer(S::Flowers, 0, 520, "#E8B020", "#C08A10", 0, 0.5f)
@@ -323,7 +323,7 @@ void StageRewards() {
         .WithVignette(0.35f, 0.45f, 0.2f)
         .WithParticles(M::SoftDot, PM::Drift, 10, 8, 16, 30, 60, 0.2f, 0.45f, 20, 0, 300, 1300, {"#FFD8A8"});
     Look("bg_pastel_dream")
-        .Sky("#FFE4F0", "#E8E0FF", "#D4F0FF", "#E0FFF0", 0.4f, 0.78f)
+        .Sky("#F8D0E4", "#DCD0F8", "#C4E0F4", "#CCEEE0", 0.4f, 0.78f)
         .WithNoise(1, "#FFFFFF", "#FFF0FA", 700, 300, 0.5f, 280, 100, 33)
         .WithRainbow(540, 700, 900, 160, 0.35f)
         .WithPattern("#B8A0E0", 0.1f, 0.04f, 909, {M::Star, M::Heart, M::Cloud})
@@ -375,7 +375,7 @@ void StageRewards() {
         .WithParticles(M::Snowflake, PM::Fall, 10, 12, 24, 20, 50, 0.4f, 0.8f, 25, 30, 0, 2400, {"#FFFFFF"});
     Look("bg_tea_terraces")
         .Sky("#D8F0C8", "#B8E0A8", "#98CC88", "#6AA864", 0.4f, 0.78f)
-        .WithSun("#FFFBE0", 760, 2060, 110, "#F8FFD0", 3, 0.35f)
+        .WithSun("#FFFBE0", 760, 1990, 110, "#F8FFD0", 3, 0.35f)
         .WithLayer(S::Mountains, 620, 520, "#9CC890", "#8ABA80", 0.45f, 0.2f)
         .WithLayer(S::Terraces, 300, 620, "#5E9C50", "#4E8842", 0.1f, 0.6f)
         .WithTerraces(48, 0.4f)
@@ -386,7 +386,7 @@ void StageRewards() {
         .WithParticles(M::Leaf, PM::Drift, 8, 18, 30, 30, 60, 0.4f, 0.7f, 30, 60, 500, 1700, {"#C8F0A0", "#8ACC6A"});
     Look("bg_turquoise_dome")
         .Sky("#7ADCE8", "#5AC8DC", "#3CACCC", "#2A88B0", 0.4f, 0.78f)
-        .WithSun("#FFFFF0", 260, 2040, 110, "#E8FFFF", 3, 0.35f)
+        .WithSun("#FFFFF0", 260, 1990, 110, "#E8FFFF", 3, 0.35f)
         .WithLayer(S::Domes, 420, 700, "#1EA0B0", "#188C9C", 0.2f, 0.15f, 400, 1, false, 0, 0.45f)
         .WithProps(P::Cypress, 260, 360, std::nullopt, 0.55f, 0.25f, 16, 25)
         .WithLayer(S::Houses, 0, 700, "#E8D8B8", "#D0BC98", 0, 0.5f, 400, 1.2f)
@@ -422,8 +422,9 @@ void StageRewards() {
     Look("bg_floating_isles")
         .Sky("#8ACCFF", "#A8DCFF", "#C8ECFF", "#E8F8FF", 0.4f, 0.78f)
         .WithGlow("#FFFFFF", 540, 2000, 900, 0.35f)
-        .WithLayer(S::Islands, 1300, 700, "#8AC8A0", "#6A9A88", 0.35f, 0.2f, 300, 1, false, 0, 0, true)
-        .WithLayer(S::Islands, 600, 900, "#4EA070", "#4A6A5A", 0, 0.65f, 300, 1, false, 0, 0, true)
+        .WithLayer(S::Islands, 1300, 700, "#8AC8A0", "#6A9A88", 0.35f, 0.2f, 300, 1, false, 0, 0.5f, true)
+        .WithLayer(S::Islands, 600, 900, "#4EA070", "#4A6A5A", 0, 0.65f, 300, 1, false, 0, 0.6f, true)
+        .WithRim("#D8FFB0")
         .WithVignette(0.25f, 0.3f, 0.15f, "#2A4A6A")
         .WithParticles(M::Cloud, PM::Drift, 6, 90, 140, 15, 30, 0.5f, 0.85f, 20, 0, 300, 2300, {"#FFFFFF"});
     Look("bg_midnight_garden")
@@ -448,12 +449,12 @@ void StageRewards() {
         .WithVignette(0.3f, 0.45f, 0.2f, "#2A3A4A")
         .WithParticles(M::SoftDot, PM::Drift, 8, 40, 80, 10, 25, 0.1f, 0.25f, 30, 0, 700, 1600, {"#FFFFFF"});
     Look("bg_opal")
-        .Sky("#E8F4FF", "#D8E4FF", "#E8D8F8", "#F8E0EC", 0.4f, 0.78f)
-        .WithNoise(2, "#7AE0FF", "#FF9AE0", 1400, 700, 0.35f, 380, 200, 61)
+        .Sky("#B8CCEA", "#A8B4E2", "#B8A6DA", "#C8A8D0", 0.4f, 0.78f)
+        .WithNoise(3, "#7AE8FF", "#FF9AE0", 1300, 1100, 0.4f, 380, 200, 61)
         .WithBokeh("#FFFFFF", 10, 6161, 80, 220, 0.15f, 400)
-        .WithGlow("#FFFFFF", 540, 1700, 800, 0.35f)
-        .WithGlow2("#A8F8E0", 300, 600, 700, 0.3f)
-        .WithVignette(0.25f, 0.3f, 0.15f, "#7A80B0")
+        .WithGlow("#F4F0FF", 540, 1700, 800, 0.3f)
+        .WithGlow2("#A8F8E0", 300, 600, 700, 0.25f)
+        .WithVignette(0.3f, 0.35f, 0.2f, "#4A4A80")
         .WithParticles(M::Sparkle, PM::Twinkle, 14, 14, 26, 0, 0, 0.5f, 0.9f, 0, 0, 0, 2400, {"#FFFFFF", "#FFE0F4"});
     Look("bg_royal_purple")
         .Sky("#2A0A48", "#3E1262", "#541A7A", "#3A0E58", 0.4f, 0.8f)
@@ -489,7 +490,7 @@ void Premium() {
     Look("bg_balloon_sky")
         .Sky("#5AB8FF", "#7ACAFF", "#A0DCFF", "#D0F0FF", 0.4f, 0.78f)
         .WithNoise(1, "#FFFFFF", "#EAF6FF", 1200, 500, 0.6f, 320, 160, 71)
-        .WithSun("#FFFCE8", 820, 2100, 110, "#FFFFFF", 3, 0.4f)
+        .WithSun("#FFFCE8", 800, 1980, 110, "#FFFFFF", 3, 0.4f)
         .WithVignette(0.2f, 0.3f, 0.15f, "#1A4A7A")
         .WithParticles(M::Balloon, PM::Rise, 10, 60, 100, 30, 60, 0.75f, 1, 30, 0, 0, 2400,
                        {"#FF5A6A", "#FFC83A", "#5AD86A", "#B86AFF", "#FF8AD0"});
@@ -543,7 +544,7 @@ void Premium() {
         .WithParticles(M::Star, PM::Twinkle, 14, 12, 24, 0, 0, 0.5f, 1, 0, 20, 0, 2400, {"#FFFFFF"});
     Look("bg_candy_kingdom")
         .Sky("#FFB8E0", "#FFC8F0", "#E8D0FF", "#D0E8FF", 0.4f, 0.78f)
-        .WithSun("#FFFFF0", 800, 2060, 110, "#FFE8F8", 3, 0.4f)
+        .WithSun("#FFFFF0", 800, 1990, 110, "#FFE8F8", 3, 0.4f)
         .WithLayer(S::CloudBank, 720, 420, "#FFE8F8", "#FFD8F0", 0.3f, 0.2f)
         .WithLayer(S::Castle, 340, 640, "#FF8AC8", "#F070B4", 0.1f, 0.5f, 400, 1, false, 0.1f, 0.5f)
         .WithLayer(S::RollingHills, 0, 420, "#8AD8A0", "#6AC088", 0, 0.3f)

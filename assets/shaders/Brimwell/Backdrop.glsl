@@ -47,8 +47,8 @@
 //   BaseY + h x Height.
 //   Mode 0 stands on the ground: filled below the edge. Mode 1 hangs: BaseY is measured down from the
 //   top edge and the silhouette is filled above 2400 - BaseY - h x Height. Mode 2 floats: an island
-//   whose top is BaseY + 0.35 h x Height and whose mirrored, deeper underside reaches
-//   BaseY - 0.65 h x Height, only where h is above 0.01.
+//   with a low crown up to BaseY + 0.15 h x Height and a mirrored rock underside tapering down to
+//   BaseY - 0.6 h^2 x Height, only where h is above 0.01.
 //   Colour: _LayerTop.rgb at the edge to _LayerLow.rgb `depth` (_LayerLow.w) units into the shape,
 //   then mixed toward the sky colour behind it by `haze` (_LayerTop.w).
 //   Terraces (_LayerWin.z spacing, .w strength): contour bands that follow the edge every `spacing`
@@ -240,8 +240,8 @@ vec3 NoiseBand(vec3 col, vec2 p) {
     float tone = Fractal(q * 0.7 + vec2(31.0, 5.0), seed + 101.0);
     if (kind == 1) {
         // Clouds: puffs with a lit top and a darker underside.
-        n = smoothstep(0.42, 0.75, Fractal(q * vec2(1.0, 1.8), seed));
-        float lit = smoothstep(0.4, 0.8, Fractal((q + vec2(0.0, 0.06)) * vec2(1.0, 1.8), seed));
+        n = smoothstep(0.36, 0.66, Fractal(q * vec2(1.0, 1.8), seed));
+        float lit = smoothstep(0.34, 0.7, Fractal((q + vec2(0.0, 0.06)) * vec2(1.0, 1.8), seed));
         tone = clamp(tone * 0.6 + (n - lit) * -0.8 + 0.4, 0.0, 1.0);
     } else if (kind == 2) {
         // Aurora: curtains of vertical streaks, brightest near their lower hem.
@@ -474,8 +474,8 @@ vec3 Layers(vec3 col, vec2 p) {
             into = p.y - edge;
             inside = Edge(-into);
         } else if (mode == 2) {
-            float top = layer.y + 0.35 * h * layer.z;
-            float bottom = layer.y - 0.65 * h * layer.z;
+            float top = layer.y + 0.15 * h * layer.z;
+            float bottom = layer.y - 0.6 * h * h * layer.z;
             into = top - p.y;
             inside = h > 0.01 ? Edge(-into) * Edge(bottom - p.y) : 0.0;
         } else {
