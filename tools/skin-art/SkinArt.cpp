@@ -4,6 +4,7 @@
 //   skin-art capacities [--out file.png]  three skins baked at capacities 2, 4 and 8, back, a liquid
 //                                         column and front composited the way the board draws them
 //   skin-art styles [--out file.png]      one bottle per glass fill, wall, rim, collar and base style
+//   skin-art looks ID... [--out file.png] the previews of the named designs at the shop's size
 //
 // Pictures go over the game's violet so they read as they will on screen. The shaders and the art
 // catalog are the project's own (assets/).
@@ -202,8 +203,21 @@ int Styles(const std::string& out) {
     return 0;
 }
 
+int Looks(const std::vector<std::string>& ids, const std::string& out) {
+    constexpr int CellW = 300, CellH = 790;
+    Image sheet(static_cast<int>(ids.size()) * CellW, CellH, Backdrop);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!BottleLooks::Has(ids[i])) std::cerr << "skin-art: no look " << ids[i] << "; the plain glass instead\n";
+        Paste(sheet, Preview(*BottleLooks::Get(ids[i]), CellW, CellH), static_cast<int>(i) * CellW, 0);
+    }
+    sheet.SavePng(out);
+    std::cout << "wrote " << out << "\n";
+    return 0;
+}
+
 int Usage() {
-    std::cerr << "usage: skin-art sheet|capacities|styles [--out file.png]\n";
+    std::cerr << "usage: skin-art sheet|capacities|styles [--out file.png]\n"
+                 "       skin-art looks ID... [--out file.png]\n";
     return 2;
 }
 
@@ -213,12 +227,15 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string mode = argv[1];
     std::string out = "skin-" + mode + ".png";
+    std::vector<std::string> ids;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else if (mode == "looks" && a.rfind("--", 0) != 0) ids.push_back(a);
         else return Usage();
     }
-    if (mode != "sheet" && mode != "capacities" && mode != "styles") return Usage();
+    if (mode != "sheet" && mode != "capacities" && mode != "styles" && mode != "looks") return Usage();
+    if (mode == "looks" && ids.empty()) return Usage();
     try {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const std::string assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
@@ -239,6 +256,7 @@ int main(int argc, char** argv) {
         }
         if (mode == "sheet") return Sheet(out);
         if (mode == "capacities") return Capacities(out);
+        if (mode == "looks") return Looks(ids, out);
         return Styles(out);
     } catch (const std::exception& e) {
         std::cerr << "skin-art: " << e.what() << "\n";

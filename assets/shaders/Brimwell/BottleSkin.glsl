@@ -254,7 +254,7 @@ vec3 WallColor(vec2 p, float t) {
     float up = clamp(p.y / Height(), 0.0, 1.0);
     vec3 c = a;
     if (style > 0.5 && style < 1.5) c = mix(b, a, up);
-    else if (style < 2.5 && style > 1.5) c = Metal(a, b, t + (p.x < 0.0 ? 0.0 : 0.35));
+    else if (style < 2.5 && style > 1.5) c = Metal(a, b, t * 0.85 + 0.3 * smoothstep(-60.0, 60.0, p.x));
     else if (style < 3.5 && style > 2.5) c = mod(p.y - p.x * 0.6, _WallOpt.y) < _WallOpt.y * 0.5 ? a : b;
     else if (style < 4.5 && style > 3.5) c = Hue(up * 1.1 + p.x * 0.001);
     else if (style > 4.5) c = mix(a, vec3(1.0), 0.65 * smoothstep(0.5, 0.0, abs(t - 0.5)));
