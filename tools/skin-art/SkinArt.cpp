@@ -5,9 +5,16 @@
 //                                         column and front composited the way the board draws them
 //   skin-art styles [--out file.png]      one bottle per glass fill, wall, rim, collar and base style
 //   skin-art looks ID... [--out file.png] the previews of the named designs at the shop's size
+//   skin-art board [--out file.png]       four worn skins on bottle views with their effects, at 0, 0.5
+//                                         and 1 s side by side
 //
 // Pictures go over the game's violet so they read as they will on screen. The shaders and the art
 // catalog are the project's own (assets/).
+#include "engine/app/HeadlessDriver.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlDisplay.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Image.h"
@@ -20,12 +27,16 @@
 #include "view/art/ArtCatalogReader.h"
 #include "view/art/BottleLooks.h"
 #include "view/art/BottleSkinRenderer.h"
+#include "view/board/BottleView.h"
+#include "puzzle/Board.h"
+#include "puzzle/PuzzleLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -215,9 +226,63 @@ int Looks(const std::vector<std::string>& ids, const std::string& out) {
     return 0;
 }
 
+// Four worn skins on the board, at 0, 0.5 and 1 s: the sweep, the halo's breath and the glints.
+int Board(const std::string& out) {
+    const char* ids[] = {"bottle_champion", "bottle_lava_core", "bottle_diamond", "bottle_galaxy_deluxe"};
+    const std::string assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
+    GlDisplay display;
+    AppOptions app;
+    app.display.width = 720;
+    app.display.height = 640;
+    app.display.vsync = false;
+    HeadlessDriver driver(app, &display);
+    if (!driver.IsOpen()) {
+        std::cerr << "skin-art: could not open the headless display\n";
+        return 1;
+    }
+    std::shared_ptr<const View::ArtCatalog> art;
+    driver.GetApp().Load([&](Scene& scene) {
+        View::ArtCatalogLoad load = View::ArtCatalogReader::Read(assets);
+        for (const std::string& error : load.errors) std::cerr << "art catalog: " << error << "\n";
+        art = load.catalog;
+        BottleSkinRenderer::Setup(art.get());
+        auto& camera = scene.CreateObject("Camera").Add<Camera>();
+        camera.halfHeight = 2.4f;
+        camera.clearColor = Backdrop;
+        camera.Object().Transform().SetLocalPosition({0, 1.85f, 0});
+        const Puzzle::Board board(Puzzle::PuzzleLayout(4, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}}));
+        SceneObject& row = scene.CreateObject("Bottles");
+        for (int i = 0; i < 4; ++i) {
+            View::BottleView& view = View::BottleView::Create(&row, art, i, 4);
+            view.Object().Transform().SetLocalPosition({-1.8f + 1.2f * static_cast<float>(i), 0, 0});
+            view.SetSkin(ids[i]);
+            view.Render(board, i, 0, -1, 0);
+        }
+    });
+    std::vector<Image> shots;
+    for (int shot = 0; shot < 3; ++shot) {
+        if (shot > 0) driver.Step(30);
+        else driver.Step(1);
+        const std::string path = out + "." + std::to_string(shot) + ".png";
+        if (!driver.Screenshot(path)) {
+            std::cerr << "skin-art: could not write " << path << "\n";
+            return 1;
+        }
+        shots.push_back(Image::LoadPng(path));
+        std::filesystem::remove(path);
+    }
+    driver.Close();
+    Image sheet(shots[0].Width() * 3 + 20, shots[0].Height(), Color{0.1f, 0.08f, 0.2f, 1});
+    for (int i = 0; i < 3; ++i) Paste(sheet, shots[static_cast<std::size_t>(i)], i * (shots[0].Width() + 10), 0);
+    sheet.SavePng(out);
+    std::cout << "wrote " << out << " (0, 0.5 and 1 s)\n";
+    return 0;
+}
+
 int Usage() {
     std::cerr << "usage: skin-art sheet|capacities|styles [--out file.png]\n"
-                 "       skin-art looks ID... [--out file.png]\n";
+                 "       skin-art looks ID... [--out file.png]\n"
+                 "       skin-art board [--out file.png]\n";
     return 2;
 }
 
@@ -234,12 +299,13 @@ int main(int argc, char** argv) {
         else if (mode == "looks" && a.rfind("--", 0) != 0) ids.push_back(a);
         else return Usage();
     }
-    if (mode != "sheet" && mode != "capacities" && mode != "styles" && mode != "looks") return Usage();
+    if (mode != "sheet" && mode != "capacities" && mode != "styles" && mode != "looks" && mode != "board") return Usage();
     if (mode == "looks" && ids.empty()) return Usage();
     try {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const std::string assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
         if (std::getenv("BRIMWELL_SHADERS") == nullptr) ShaderLibrary::SetRoot(assets + "/shaders");
+        if (mode == "board") return Board(out);
         GraphicsOptions options;
         options.title = "skin-art";
         options.width = 64;

@@ -1,5 +1,6 @@
 #include "view/art/BottleSkinFx.h"
 
+#include "../AllocationCount.h"
 #include "../ViewTestDevice.h"
 
 #include "engine/core/Scene.h"
@@ -15,27 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of this program, so a test can tell that a call made none. The replacement
-// pair is malloc and free underneath, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace Brimwell::View {
 namespace {
@@ -185,9 +166,9 @@ TEST_F(BottleSkinFxTest, FewerGlintsSwitchTheSurplusOffAndAnimateAllocatesNothin
     const float untouched = fx.Glints()[4]->Object().Transform().LocalScale().x;
     clock->Advance(0.7);
     Time::BeginFrame();
-    const long before = allocations.load();
+    const long before = Testing::AllocationsSoFar();
     fx.Animate();
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(Testing::AllocationsSoFar(), before);
     EXPECT_EQ(fx.Glints()[4]->Object().Transform().LocalScale().x, untouched);
     // A glint flashes in the first 35 % of its cycle only.
     for (std::size_t i = 0; i < 3; ++i) {

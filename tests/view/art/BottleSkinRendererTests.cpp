@@ -2,6 +2,7 @@
 
 #include "../ViewTestDevice.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -68,6 +69,23 @@ TEST_F(BottleSkinRendererTest, MeasuresTheCanvasOfEveryCapacity) {
     EXPECT_FLOAT_EQ(BottleSkinRenderer::PivotY(4), 16.0f / 538.0f);
     EXPECT_EQ(BottleSkinRenderer::SpriteHeight(6), 692);
     EXPECT_EQ(BottleSkinRenderer::InteriorTop(2), 261);
+    EXPECT_TRUE(BottleSkinRenderer::IsReady());
+}
+
+// The shader draws the default bottle frame only: other metrics are taken, and warned about once.
+TEST_F(BottleSkinRendererTest, WarnsOnceWhenTheCatalogsBottleDiffersFromTheFrame) {
+    ArtCatalog taller;
+    taller.bottle.spriteHeight = 520;
+    {
+        LogCapture log;
+        BottleSkinRenderer::Setup(&taller);
+        BottleSkinRenderer::Setup(&taller);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_EQ(BottleSkinRenderer::CanvasSize(4).height, 566);
+    }
+    const ArtCatalog plain;
+    BottleSkinRenderer::Setup(&plain);
+    EXPECT_EQ(BottleSkinRenderer::CanvasSize(4).height, 538);
     EXPECT_TRUE(BottleSkinRenderer::IsReady());
 }
 
