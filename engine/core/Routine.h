@@ -8,6 +8,16 @@
 // the outer routine continues within the same advance, so chained steps leave no gap frame.
 // Stopping destroys the coroutine frame without a further step: locals are destroyed (RAII clean-up
 // runs) and inner routines go with it. A routine cannot be restarted.
+// A routine may destroy or switch off its own owner (or the owner's object): the scene only marks it
+// stopped then and destroys the frame after that advance has returned, never while it runs.
+// Compiler caveat (GCC 12): a braced aggregate temporary with a non-trivial member (say a struct
+// holding a Ref) written inside a co_await expression is destroyed twice, e.g.
+//   co_await Fade(FadeArgs{self, 0.5f});   // FadeArgs is destroyed twice: a double free
+// Bind such an argument to a named local first and pass that:
+//   FadeArgs args{self, 0.5f};
+//   co_await Fade(args);
+// Named locals and routine parameters, Refs among them, are safe across suspensions, and so are
+// temporaries of types with a constructor (Ref<T>(x), std::string(...)).
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -115,9 +115,11 @@ void Motif(Canvas& canvas, int m, P c, float s) {
                  fill(Circle(at(-0.16f, -0.24f), s * 0.1f));
                  fill(Segment(at(0.08f, -0.36f), at(0.34f, -0.12f), s * 0.09f)); break;
         case 30: canvas.Fill(Circle(c, s * 0.46f), Radial(c, s * 0.46f, {{0.0f, White}, {0.4f, WithAlpha(White, 0.6f)}, {1.0f, WithAlpha(White, 0.0f)}})); break;
-        case 31: canvas.Fill(Segment(at(-0.44f, -0.08f), at(0.44f, 0.08f), s * 0.08f),
-                             Linear(at(-0.44f, 0), at(0.44f, 0), {{0.0f, WithAlpha(White, 0.0f)}, {1.0f, White}}));
-                 fill(Circle(at(0.44f, 0.08f), s * 0.06f)); break;
+        // A shooting star is drawn stretched along the cell's height and turned so that the cell's
+        // bottom leads: the bright head sits at the bottom, the tail fades out towards the top.
+        case 31: canvas.Fill(Segment(at(0, 0.44f), at(0, -0.38f), s * 0.12f),
+                             Linear(at(0, 0.44f), at(0, -0.38f), {{0.0f, WithAlpha(White, 0.0f)}, {1.0f, White}}));
+                 fill(Circle(at(0, -0.38f), s * 0.09f)); break;
         default: break;
     }
 }

@@ -7,12 +7,20 @@
 //       runs a canvas headless for S seconds (default 6) with the live particles of three looks side by
 //       side over a plain colour - rising bubbles, twinkling stars, shooting stars - and writes the frame.
 //       The motifs come from --atlas, else the art catalog's motif atlas, else a small drawn stand-in.
+//   backdrop-art sheet [--out folder] [--only id] [--size W H]
+//       bakes every background design through the backdrop shader as a shop thumbnail with its
+//       particles and lays them out in id order on one contact sheet (folder/backgrounds-sheet.png), and
+//       bakes "bg_desert_dunes" and "bg_golden_persia" at 540 x 1200 (folder/<id>.png); with --only,
+//       just that design at --size (default 540 x 1200). Prints the time of each large bake.
 #include "core/Sha256.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlDisplay.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Image.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -25,6 +33,10 @@
 #include "view/art/BackdropParticles.h"
 #include "view/art/BackdropProfiles.h"
 #include "view/art/BackgroundLook.h"
+#include "view/art/BackgroundLooks.h"
+#include "view/art/BackdropRenderer.h"
+
+#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -187,9 +199,82 @@ int Particles(const std::string& out, int width, int height, const std::string& 
     return 0;
 }
 
+// One bake read back into a picture; an empty picture when the renderer is not ready.
+Image BakeToImage(const BackgroundLook& look, int width, int height, bool particles) {
+    const std::shared_ptr<RenderTarget> target = View::BackdropRenderer::CreateTarget(width, height, look.Id);
+    if (!View::BackdropRenderer::Bake(&look, target.get(), particles)) return {};
+    RenderTarget* previous = Graphics::ActiveTarget();
+    Graphics::SetActiveTarget(target.get());
+    Image image = Graphics::ReadPixels();
+    Graphics::SetActiveTarget(previous);
+    return image;
+}
+
+void Paste(Image& sheet, const Image& cell, int left, int bottom) {
+    for (int y = 0; y < cell.Height(); ++y) {
+        for (int x = 0; x < cell.Width(); ++x) sheet.Set(left + x, bottom + y, cell.At(x, y));
+    }
+}
+
+int Sheet(const std::string& folder, const std::string& only, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (std::getenv("BRIMWELL_SHADERS") == nullptr) ShaderLibrary::SetRoot(std::string(BRIMWELL_SOURCE_DIR) + "/assets/shaders");
+    GraphicsOptions options;
+    options.title = "backdrop-art";
+    options.width = 64;
+    options.height = 64;
+    options.hidden = true;
+    options.vsync = false;
+    const std::unique_ptr<GraphicsDevice> device = GraphicsDevice::Create(options);
+    const View::ArtCatalogLoad load = View::ArtCatalogReader::Read(std::string(BRIMWELL_SOURCE_DIR) + "/assets");
+    for (const std::string& error : load.errors) std::cerr << "art catalog: " << error << "\n";
+    View::BackdropRenderer::Setup(load.catalog.get());
+    if (!View::BackdropRenderer::IsReady()) {
+        std::cerr << "backdrop-art: no backdrop material (is the shader missing?)\n";
+        return 1;
+    }
+    std::filesystem::create_directories(folder);
+    const auto large = [&](const BackgroundLook& look, int w, int h) {
+        const auto start = std::chrono::steady_clock::now();
+        const Image image = BakeToImage(look, w, h, false);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const std::string path = folder + "/" + look.Id + ".png";
+        image.SavePng(path);
+        std::cout << "wrote " << path << " (" << w << " x " << h << ", " << ms << " ms)\n";
+    };
+    if (!only.empty()) {
+        if (!View::BackgroundLooks::Has(only)) {
+            std::cerr << "backdrop-art: no background design '" << only << "'\n";
+            return 2;
+        }
+        large(View::BackgroundLooks::Get(only), width, height);
+        return 0;
+    }
+    constexpr int CellWidth = 162;
+    constexpr int ThumbHeight = 360;
+    constexpr int Gap = 6;
+    constexpr int Columns = 10;
+    const std::vector<const BackgroundLook*>& all = View::BackgroundLooks::All();
+    const int rows = (static_cast<int>(all.size()) + Columns - 1) / Columns;
+    Image sheet(Columns * (CellWidth + Gap) + Gap, rows * (ThumbHeight + Gap) + Gap, Color{0.1f, 0.1f, 0.1f, 1});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const int column = static_cast<int>(i) % Columns;
+        const int row = static_cast<int>(i) / Columns;
+        const Image cell = BakeToImage(*all[i], CellWidth, ThumbHeight, true);
+        Paste(sheet, cell, Gap + column * (CellWidth + Gap), sheet.Height() - (row + 1) * (ThumbHeight + Gap));
+    }
+    const std::string path = folder + "/backgrounds-sheet.png";
+    sheet.SavePng(path);
+    std::cout << "wrote " << path << " (" << all.size() << " designs, " << Columns << " a row, in id order)\n";
+    large(View::BackgroundLooks::Get("bg_desert_dunes"), 540, 1200);
+    large(View::BackgroundLooks::Get("bg_golden_persia"), 540, 1200);
+    return 0;
+}
+
 int Usage() {
     std::cerr << "usage: backdrop-art profiles [--png file.png]\n"
-                 "       backdrop-art particles [--out file.png] [--size W H] [--atlas motifs.png] [--seconds S]\n";
+                 "       backdrop-art particles [--out file.png] [--size W H] [--atlas motifs.png] [--seconds S]\n"
+                 "       backdrop-art sheet [--out folder] [--only id] [--size W H]\n";
     return 2;
 }
 
@@ -201,8 +286,10 @@ int main(int argc, char** argv) {
     std::string png;
     std::string out = "backdrop-particles.png";
     std::string atlas;
+    std::string only;
     int width = 540;
     int height = 960;
+    bool sized = false;
     double seconds = 6;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -210,6 +297,8 @@ int main(int argc, char** argv) {
             png = argv[++i];
         } else if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else if (a == "--atlas" && i + 1 < argc) {
             atlas = argv[++i];
         } else if (a == "--seconds" && i + 1 < argc) {
@@ -217,6 +306,7 @@ int main(int argc, char** argv) {
         } else if (a == "--size" && i + 2 < argc) {
             width = std::atoi(argv[++i]);
             height = std::atoi(argv[++i]);
+            sized = true;
         } else {
             return Usage();
         }
@@ -224,6 +314,22 @@ int main(int argc, char** argv) {
     if (mode == "profiles") {
         try {
             return Profiles(png);
+        } catch (const std::exception& e) {
+            std::cerr << "backdrop-art: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (mode == "sheet") {
+        if (!sized) {
+            width = 540;
+            height = 1200;
+        }
+        if (width < 8 || height < 8 || width > 4096 || height > 4096) {
+            std::cerr << "backdrop-art: the size must be 8 to 4096 pixels a side\n";
+            return 2;
+        }
+        try {
+            return Sheet(out == "backdrop-particles.png" ? std::string("backdrop-sheet") : out, only, width, height);
         } catch (const std::exception& e) {
             std::cerr << "backdrop-art: " << e.what() << "\n";
             return 1;

@@ -5,8 +5,7 @@
 //   screensdemo [--out-dir DIR] [--size W H] [--safe X Y W H]
 //
 // The game runs on real services over memory with the hand-made fixture stages; the art is the
-// game's catalog. Without a board view of its own, the stage shows a row of plain bottles behind the
-// HUD so the layers can be judged together.
+// game's catalog; the board view draws the running stage behind the HUD.
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +20,7 @@
 #include "game/session/PuzzleSession.h"
 #include "tests/view/screens/EditedStages.h"
 #include "view/art/ArtCatalogReader.h"
+#include "view/board/BoardView.h"
 #include "view/kit/CameraFitter.h"
 #include "view/kit/ReferenceScaler.h"
 #include "view/kit/SafeArea.h"
@@ -90,6 +90,9 @@ struct Stage {
     OfferPopup* offer = nullptr;
     ExitPopup* exit = nullptr;
     AchievementToast* toast = nullptr;
+    BoardView* board = nullptr;
+    Camera* camera = nullptr;
+    Canvas* canvas = nullptr;
 
     template <typename T>
     T& Add(SceneObject& safe, const char* name) {
@@ -103,7 +106,7 @@ void BuildScene(Scene& scene, Stage& stage, const Options& options) {
     SceneObject& eye = scene.CreateObject("Camera");
     eye.Transform().SetLocalPosition({0, 0, -10});
     Camera& camera = eye.Add<Camera>();
-    camera.clearColor = {0.20f, 0.12f, 0.38f, 1};
+    camera.clearColor = {0.30f, 0.22f, 0.78f, 1};
     eye.Add<CameraFitter>();
     scene.CreateObject("EventSystem").Add<EventSystem>();
 
@@ -115,9 +118,6 @@ void BuildScene(Scene& scene, Stage& stage, const Options& options) {
     ui.Add<GraphicRaycaster>();
     ui.Add<ReferenceScaler>().Apply();
 
-    UiImage& fill = Ui::Fill("Backdrop", &ui).Object().Add<UiImage>();
-    fill.color = {0.30f, 0.22f, 0.78f, 1};
-    fill.raycastTarget = false;
     const float unitsPerPixel = 1.0f / canvas.ScaleFactor();
     const float topInset = (static_cast<float>(options.height) - options.safe.YMax()) * unitsPerPixel;
     if (topInset > 0) {
@@ -125,16 +125,10 @@ void BuildScene(Scene& scene, Stage& stage, const Options& options) {
         notch.color = Color::Black();
     }
 
-    // A row of plain bottles where the board stands.
-    const ArtCatalog& art = *stage.art;
-    SceneObject& board = Ui::Fill("Board", &ui).Object();
-    for (int i = 0; i < 7; ++i) {
-        for (int row = 0; row < 2; ++row) {
-            const Vec2 at{-405.0f + 135.0f * static_cast<float>(i), row == 0 ? 330.0f : -230.0f};
-            Ui::AddImage("Bottle", &board, art.bottleBack, Ui::Center, at, Vec2{110, 315});
-            Ui::AddImage("Front", &board, art.bottleFront, Ui::Center, at, Vec2{110, 315});
-        }
-    }
+    stage.camera = &camera;
+    stage.canvas = &canvas;
+    stage.board = &scene.CreateObject("Board").Add<BoardView>();
+    stage.board->Initialize(stage.art, &camera, &stage.services->Feedback());
 
     SceneObject& safe = Ui::Fill("SafeArea", &ui).Object();
     safe.Add<SafeArea>().Apply();
@@ -155,6 +149,10 @@ std::shared_ptr<Gameplay::PuzzleSession> Play(Stage& stage, int stageId) {
     auto play = stage.services->Flow().Session();
     stage.hud->Bind(play);
     stage.hud->SetVisible(true);
+    stage.board->Bind(play);
+    // The board keeps world units free; the HUD's bars are canvas units.
+    const float world = stage.canvas->ScaleFactor() * stage.camera->UnitsPerPixel();
+    stage.board->SetInsets(stage.hud->TopInset() * world, HudScreen::BottomBarHeight * world);
     return play;
 }
 

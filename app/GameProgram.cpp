@@ -1,0 +1,159 @@
+#include "app/GameProgram.h"
+
+#include "app/GameComponents.h"
+#include "engine/app/App.h"
+#include "engine/app/DesktopBounds.h"
+#include "engine/assets/AssetReader.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/sdl/SdlDataFolder.h"
+#include "engine/render/GlDisplay.h"
+#include "host/ComponentRegistry.h"
+#include "host/GameBootstrap.h"
+#include "host/SceneDescription.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#ifndef BRIMWELL_DEFAULT_ASSETS
+#define BRIMWELL_DEFAULT_ASSETS "assets"
+#endif
+
+namespace Brimwell::Program {
+namespace {
+
+constexpr int PortraitWidth = 1080;
+constexpr int PortraitHeight = 1920;
+// Room left for the window's title bar and frame inside the usable desktop.
+constexpr int WindowDecoration = 64;
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The portrait screen scaled down, never up, to fit the desktop.
+void FitWindow(Engine::DisplayOptions& display)
+{
+    display.width = PortraitWidth;
+    display.height = PortraitHeight;
+    Engine::DesktopArea area;
+    if (!Engine::UsableDesktopArea(area)) return;
+    const double scale = std::min({1.0, static_cast<double>(area.width) / PortraitWidth,
+                                   static_cast<double>(std::max(1, area.height - WindowDecoration)) / PortraitHeight});
+    display.width = std::max(1, static_cast<int>(PortraitWidth * scale));
+    display.height = std::max(1, static_cast<int>(PortraitHeight * scale));
+}
+
+void ChooseAssets(const ProgramOptions& options)
+{
+    if (!options.assetsDir.empty()) {
+        Engine::Assets::SetRoot(options.assetsDir);
+    } else if (const char* env = std::getenv("BRIMWELL_ASSETS"); env == nullptr || *env == '\0') {
+        Engine::Assets::SetRoot(BRIMWELL_DEFAULT_ASSETS);
+    }
+}
+
+}  // namespace
+
+int RunGame(int argc, const char* const* argv)
+{
+    const Clock::time_point started = Clock::now();
+    std::string error;
+    const std::optional<ProgramOptions> parsed = ParseProgramOptions(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "brimwell: " << error << "\n" << Usage;
+        return 2;
+    }
+    const ProgramOptions& options = *parsed;
+    if (options.help) {
+        std::cout << Usage;
+        return 0;
+    }
+    Engine::SdlDataFolder::Install();
+    if (!Engine::DataFolder::ApplyCommandLine(argc, argv, error)) {
+        std::cerr << "brimwell: " << error << "\n" << Usage;
+        return 2;
+    }
+    ChooseAssets(options);
+
+    Engine::AppOptions appOptions;
+    appOptions.display.title = "Brimwell";
+    appOptions.display.headless = options.headless;
+    appOptions.screenWidth = PortraitWidth;
+    appOptions.screenHeight = PortraitHeight;
+    if (options.headless) {
+        appOptions.display.width = PortraitWidth;
+        appOptions.display.height = PortraitHeight;
+    } else {
+        FitWindow(appOptions.display);
+    }
+
+    Engine::GlDisplay display;
+    Engine::App app(appOptions, &display);
+    if (!app.Open()) {
+        std::cerr << "brimwell: the display could not open (see the log above).\n";
+        return 1;
+    }
+    const double openedAt = MillisecondsSince(started);
+
+    Runtime::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    bool built = false;
+    app.Load([&](Engine::Scene& scene) {
+        try {
+            Runtime::SceneDescription::Load(scene, Runtime::SceneDescription::GameScene, registry);
+            built = true;
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    if (!built) {
+        app.Close();
+        std::cerr << "brimwell: the game's scene could not be built: " << error << "\n";
+        return 1;
+    }
+    const double builtAt = MillisecondsSince(started);
+
+    std::int64_t ran = 0;
+    bool gameStarted = true;
+    while (!app.QuitRequested() && (options.frames < 0 || ran < options.frames)) {
+        app.Frame();
+        ++ran;
+        if (ran == 1) {
+            if (options.startupTimes) {
+                std::cout << "startup: display open " << openedAt << " ms, scene built " << builtAt
+                          << " ms, first frame presented " << MillisecondsSince(started) << " ms\n"
+                          << std::flush;
+            }
+            if (!Runtime::GameBootstrap::Services()) {
+                gameStarted = false;
+                break;
+            }
+        }
+    }
+
+    bool shot = true;
+    if (gameStarted && !options.screenshot.empty()) {
+        shot = app.SaveScreenshot(options.screenshot);
+        // A window's frame is read back at the next present, before the swap.
+        if (shot && !options.headless) app.Frame();
+    }
+    app.Close();
+    if (!gameStarted) {
+        std::cerr << "brimwell: the game could not start (see the log above).\n";
+        return 1;
+    }
+    if (!shot) {
+        std::cerr << "brimwell: could not write the screenshot " << options.screenshot << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Brimwell::Program
