@@ -7,6 +7,9 @@
 //   skin-art looks ID... [--out file.png] the previews of the named designs at the shop's size
 //   skin-art board [--out file.png]       four worn skins on bottle views with their effects, at 0, 0.5
 //                                         and 1 s side by side
+//   skin-art preview [ID] [--out file.png] the shop's bottle preview of one design (a 300 x 790 preview
+//                                         on a canvas of scale 1) with its sweep, halo and glints, at 0,
+//                                         0.5 and 1 s side by side
 //
 // Pictures go over the game's violet so they read as they will on screen. The shaders and the art
 // catalog are the project's own (assets/).
@@ -23,9 +26,11 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "view/art/ArtCatalogReader.h"
 #include "view/art/BottleLooks.h"
+#include "view/art/BottlePreviewView.h"
 #include "view/art/BottleSkinRenderer.h"
 #include "view/board/BottleView.h"
 #include "puzzle/Board.h"
@@ -279,10 +284,61 @@ int Board(const std::string& out) {
     return 0;
 }
 
+// One design in the shop's preview panel, at 0, 0.5 and 1 s: the sweep crossing the glass, the halo's
+// breath and the glints flashing.
+int Preview(const std::string& id, const std::string& out) {
+    if (!BottleLooks::Has(id)) std::cerr << "skin-art: no look " << id << "; the plain glass instead\n";
+    const std::string assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
+    GlDisplay display;
+    AppOptions app;
+    app.display.width = 400;
+    app.display.height = 860;
+    app.display.vsync = false;
+    HeadlessDriver driver(app, &display);
+    if (!driver.IsOpen()) {
+        std::cerr << "skin-art: could not open the headless display\n";
+        return 1;
+    }
+    std::shared_ptr<const View::ArtCatalog> art;
+    driver.GetApp().Load([&](Scene& scene) {
+        View::ArtCatalogLoad load = View::ArtCatalogReader::Read(assets);
+        for (const std::string& error : load.errors) std::cerr << "art catalog: " << error << "\n";
+        art = load.catalog;
+        SceneObject& eye = scene.CreateObject("Camera");
+        eye.Transform().SetLocalPosition({0, 0, -10});
+        Camera& camera = eye.Add<Camera>();
+        camera.clearColor = Backdrop;
+        SceneObject& root = scene.CreateObject("UI");
+        Canvas& canvas = root.Add<Canvas>();
+        canvas.worldCamera = &camera;
+        canvas.planeDistance = 5;
+        canvas.SetScaleFactor(1);
+        View::BottlePreviewView::Create(&root, *art, {0, 0}, {300, 790}).Show(BottleLooks::Get(id));
+    });
+    std::vector<Image> shots;
+    for (int shot = 0; shot < 3; ++shot) {
+        driver.Step(shot > 0 ? 30 : 1);
+        const std::string path = out + "." + std::to_string(shot) + ".png";
+        if (!driver.Screenshot(path)) {
+            std::cerr << "skin-art: could not write " << path << "\n";
+            return 1;
+        }
+        shots.push_back(Image::LoadPng(path));
+        std::filesystem::remove(path);
+    }
+    driver.Close();
+    Image sheet(shots[0].Width() * 3 + 20, shots[0].Height(), Color{0.1f, 0.08f, 0.2f, 1});
+    for (int i = 0; i < 3; ++i) Paste(sheet, shots[static_cast<std::size_t>(i)], i * (shots[0].Width() + 10), 0);
+    sheet.SavePng(out);
+    std::cout << "wrote " << out << " (" << id << " at 0, 0.5 and 1 s)\n";
+    return 0;
+}
+
 int Usage() {
     std::cerr << "usage: skin-art sheet|capacities|styles [--out file.png]\n"
                  "       skin-art looks ID... [--out file.png]\n"
-                 "       skin-art board [--out file.png]\n";
+                 "       skin-art board [--out file.png]\n"
+                 "       skin-art preview [ID] [--out file.png]\n";
     return 2;
 }
 
@@ -296,16 +352,19 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (mode == "looks" && a.rfind("--", 0) != 0) ids.push_back(a);
+        else if ((mode == "looks" || (mode == "preview" && ids.empty())) && a.rfind("--", 0) != 0) ids.push_back(a);
         else return Usage();
     }
-    if (mode != "sheet" && mode != "capacities" && mode != "styles" && mode != "looks" && mode != "board") return Usage();
+    if (mode != "sheet" && mode != "capacities" && mode != "styles" && mode != "looks" && mode != "board" &&
+        mode != "preview")
+        return Usage();
     if (mode == "looks" && ids.empty()) return Usage();
     try {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const std::string assets = std::string(BRIMWELL_SOURCE_DIR) + "/assets";
         if (std::getenv("BRIMWELL_SHADERS") == nullptr) ShaderLibrary::SetRoot(assets + "/shaders");
         if (mode == "board") return Board(out);
+        if (mode == "preview") return Preview(ids.empty() ? std::string("bottle_galaxy_deluxe") : ids[0], out);
         GraphicsOptions options;
         options.title = "skin-art";
         options.width = 64;
