@@ -85,14 +85,10 @@ TEST(IncludeBoundary, NoCodeAboveTheEngineIncludesSdlGlFreeTypeOrOpenAl) {
 }
 
 TEST(IncludeBoundary, TheEngineIncludesNothingOfTheLayersAboveIt) {
-    // The save's file-system interface is adapted by the host instead; until that lands engine/io
-    // still names it, and only there.
-    const fs::path pending = Root / "engine" / "io" / "PosixFileSystem.h";
     std::vector<std::string> faults;
     for (const fs::path& file : Sources(Root / "engine")) {
         const std::string found = UpwardInclude(Read(file));
         if (found.empty()) continue;
-        if (file == pending && found == "game/save/IFileSystem.h") continue;
         faults.push_back(fs::relative(file, Root).string() + " includes " + found);
     }
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
