@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "view/art/Motif.h"
 #include "view/art/ParticleMotion.h"
-#include "view/art/ParticleSpec.h"
+#include "view/art/ParticleEmitter.h"
 #include "view/art/Prop.h"
 #include "view/art/Skyline.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "view/art/BackgroundLook.h"
 #include "view/art/Motif.h"
-#include "view/art/ParticleSpec.h"
+#include "view/art/ParticleEmitter.h"
 #include "view/art/SubtractiveRandom.h"
 
 #include <cstdint>
