@@ -253,7 +253,10 @@ bool GameSceneDriver::Frames(int count)
 {
     if (!driver_) return false;
     for (int i = 0; i < count; ++i) {
-        if (!driver_->Step(1)) return false;
+        const double before = ThreadCpuMilliseconds();
+        const bool going = driver_->Step(1);
+        frameCpu_.Add(ThreadCpuMilliseconds() - before);
+        if (!going) return false;
         ++framesRun_;
     }
     return true;
@@ -279,6 +282,13 @@ bool GameSceneDriver::WaitUntilSettled(int maxFrames)
         const View::BoardView* board = Board();
         return board == nullptr || !board->IsBusy();
     }, maxFrames);
+}
+
+void GameSceneDriver::ForgetLog()
+{
+    forgottenErrors_ += log_->Count(Engine::LogLevel::Error);
+    forgottenWarnings_ += log_->Count(Engine::LogLevel::Warning);
+    log_->Clear();
 }
 
 double GameSceneDriver::TimedFrame()

@@ -18,6 +18,7 @@
 // the input are process-wide). Quit(), or the destructor, delivers the app's quit (the host saves),
 // tears the scene down and clears the hooks it set. Main thread only.
 #include "engine/app/HeadlessDriver.h"
+#include "tests/app/FrameCpuHistogram.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/render/GlDisplay.h"
@@ -132,9 +133,12 @@ public:
     bool WaitUntil(const std::function<bool()>& condition, int maxFrames = 600);
     // Runs frames until the board has no pour in flight.
     bool WaitUntilSettled(int maxFrames = 600);
-    // Main-thread CPU time of one frame, in milliseconds (the scene's passes, the draw submission).
+    // Main-thread CPU time of one frame, in milliseconds (the scene's passes, the draw submission),
+    // with the GPU's work finished afterwards so the next frame does not pay for it.
     double TimedFrame();
     std::uint64_t FramesRun() const noexcept { return framesRun_; }
+    // The main-thread CPU time of every frame run since the boot (or the last Clear()).
+    FrameCpuHistogram& FrameCpu() noexcept { return frameCpu_; }
     // True once the game asked the application to quit (the exit popup's Exit).
     bool QuitRequested() const;
 
@@ -142,9 +146,12 @@ public:
     // Writes the last frame as a PNG.
     bool Screenshot(const std::string& path);
     // Error and warning lines logged since the boot.
-    std::size_t Errors() const { return log_->Count(Engine::LogLevel::Error); }
-    std::size_t Warnings() const { return log_->Count(Engine::LogLevel::Warning); }
+    std::size_t Errors() const { return forgottenErrors_ + log_->Count(Engine::LogLevel::Error); }
+    std::size_t Warnings() const { return forgottenWarnings_ + log_->Count(Engine::LogLevel::Warning); }
+    // The lines kept since the boot or the last ForgetLog().
     const Engine::LogCapture& Log() const { return *log_; }
+    // Drops the kept lines (a long run would hold them all) while Errors() and Warnings() keep counting.
+    void ForgetLog();
 
     // Delivers the quit (the host saves), tears the scene down and clears the hooks. Idempotent.
     void Quit();
@@ -158,7 +165,10 @@ private:
     std::unique_ptr<Engine::LogCapture> log_;
     std::unique_ptr<Engine::GlDisplay> display_;
     std::unique_ptr<Engine::HeadlessDriver> driver_;
+    FrameCpuHistogram frameCpu_;
     std::uint64_t framesRun_ = 0;
+    std::size_t forgottenErrors_ = 0;
+    std::size_t forgottenWarnings_ = 0;
     bool booted_ = false;
     bool quit_ = false;
     std::string bootError_;

@@ -33,3 +33,22 @@ TEST(GameSceneDriverTest, BootsTheRealSceneOnTheFixedClockAndSavesOnQuit)
 
 }  // namespace
 }  // namespace Brimwell::Testing
+
+namespace Brimwell::Testing {
+namespace {
+
+TEST(FrameCpuHistogramTest, PercentilesAreTheBinAtOrAboveTheWantedShare)
+{
+    FrameCpuHistogram times;
+    EXPECT_EQ(times.Percentile(0.5), 0.0);
+    for (int i = 1; i <= 100; ++i) times.Add(i * 0.1);  // 0.1 .. 10 ms
+    times.Add(1000);                                   // beyond the last bin: counted there
+    EXPECT_EQ(times.Count(), 101u);
+    EXPECT_NEAR(times.Percentile(0.5), 5.1, 0.011);
+    EXPECT_NEAR(times.Percentile(0.99), 10.0, 0.011);
+    EXPECT_NEAR(times.Percentile(1.0), 250.0, 0.011);
+    EXPECT_EQ(times.Max(), 1000.0);
+}
+
+}  // namespace
+}  // namespace Brimwell::Testing
