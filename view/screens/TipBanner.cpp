@@ -1,6 +1,7 @@
 #include "view/screens/TipBanner.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectNode.h"
@@ -33,6 +34,19 @@ int FirstColour(const Gameplay::PuzzleSession& play, int (Puzzle::StageRules::*r
     return -1;
 }
 
+// The board draws its cap ring in the frame of a whole bottle, the ring round the neck and the rest
+// clear; a picture of that size would put the ring far above the panel. The picture takes the neck's
+// strip of it (from as far below the interior's top as the frame reaches above it), so the ring sits
+// where the picture places it. A sprite of any other size is the ring alone and is used as it is.
+std::shared_ptr<Engine::Sprite> RingOnly(const std::shared_ptr<Engine::Sprite>& ring, const BottleMetrics& bottle) {
+    if (!ring) return ring;
+    const Engine::Rect frame = ring->TextureRect();
+    if (frame.width != bottle.spriteWidth || frame.height != bottle.spriteHeight || !ring->GetTexture()) return ring;
+    const float bottom = std::max(0.0f, 2 * bottle.interiorTop - bottle.spriteHeight);
+    return Engine::Sprite::Create(ring->GetTexture(), {frame.x, frame.y + bottom, frame.width, frame.height - bottom}, {0.5f, 0.5f},
+                                  ring->PixelsPerUnit(), {}, ring->name);
+}
+
 // The largest value of `read` over the containers, 0 for none.
 int Largest(const Gameplay::PuzzleSession& play, int (Puzzle::StageRules::*read)(int) const noexcept) {
     int most = 0;
@@ -53,7 +67,7 @@ void TipBanner::Build() {
 
     struct Row {
         const char* name;
-        const std::shared_ptr<Engine::Sprite>& sprite;
+        std::shared_ptr<Engine::Sprite> sprite;
         Engine::Vec2 position;
         float scale;
         Flags shownFor;
@@ -66,7 +80,7 @@ void TipBanner::Build() {
         {"Shackle", art.lockShackle, {0, 72}, 2.3f, Flags::LockedBottles},
         {"Body", art.lockBody, {0, -8}, 2.3f, Flags::LockedBottles},
         {"Timer", art.challengeBadge, {0, 0}, 2.3f, Flags::MoveLimit},
-        {"CapRing", art.capRing, {0, -20}, 2.2f, Flags::ColorCaps},
+        {"CapRing", RingOnly(art.capRing, art.bottle), {0, -20}, 2.2f, Flags::ColorCaps},
         {"Clamp", art.neckClamp, {0, -10}, 2.2f, Flags::NarrowNecks},
         {"Stone", art.stone, {0, 0}, 2.4f, Flags::Stones},
         {"Bomb", art.bomb, {0, -10}, 2.1f, Flags::Bombs},

@@ -59,6 +59,17 @@ struct Tips {
         return names;
     }
 
+    // The part's picture lies within the panel, clear of its rim.
+    void ExpectInsidePanel(const std::string& name) const {
+        const auto panel = tip->Panel()->WorldCorners();
+        const auto part = Part(name)->Object().Get<Engine::RectNode>()->WorldCorners();
+        const float rim = 0.02f * (panel[2].y - panel[0].y);
+        EXPECT_GT(part[0].x, panel[0].x + rim) << name;
+        EXPECT_GT(part[0].y, panel[0].y + rim) << name;
+        EXPECT_LT(part[2].x, panel[2].x - rim) << name;
+        EXPECT_LT(part[2].y, panel[2].y - rim) << name;
+    }
+
     ScreenHarness h;
     TipBanner* tip = nullptr;
 };
@@ -167,6 +178,7 @@ TEST(TipBanner, EachMechanicShowsItsSentenceAndOnlyItsPicture) {
         EXPECT_EQ(s.tip->TipText(), Fa::Tip(row.mechanic));
         EXPECT_FALSE(s.tip->TipText().empty());
         EXPECT_EQ(s.ActiveParts(), row.parts);
+        for (const std::string& name : row.parts) s.ExpectInsidePanel(name);
         EXPECT_FALSE(s.h.Find("UI/SafeArea/Tip/Panel/Close")->IsActiveSelf());
         ASSERT_NE(s.tip->ContinueButton(), nullptr);
         s.tip->ContinueButton()->Click();
