@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/render/RenderTarget.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UiImage.h"
 #include "view/art/ArtCatalog.h"
+#include "view/art/BackdropRenderer.h"
 #include "view/art/BottleLook.h"
 #include "view/art/BottleSkinRenderer.h"
 #include "view/kit/Ui.h"
@@ -32,17 +32,6 @@ float Frac(float x) { return x - std::floor(x); }
 
 // Half to even, so a side of 300.5 pixels stays 300 as the shop's other pictures do.
 int Side(float units) { return std::max(BottlePreviewView::MinSide, static_cast<int>(std::nearbyint(units))); }
-
-// A new target holds whatever the device left there; when the skin cannot be drawn the picture must
-// show nothing rather than garbage.
-std::shared_ptr<Engine::RenderTarget> NewTarget(int width, int height) {
-    auto target = Engine::RenderTarget::Create(width, height, "BottlePreview");
-    Engine::RenderTarget* saved = Engine::Graphics::ActiveTarget();
-    Engine::Graphics::SetActiveTarget(target.get());
-    Engine::Graphics::Clear(Engine::Color::Clear());
-    Engine::Graphics::SetActiveTarget(saved);
-    return target;
-}
 
 Engine::RawImage& FilledRaw(const char* name, Engine::SceneObject& parent) {
     Engine::RectNode& node = Ui::Fill(name, &parent);
@@ -150,7 +139,8 @@ void BottlePreviewView::Bake() {
     const int height = Side(size.y * scale);
     if (!target_ || target_->Width() != width || target_->Height() != height) {
         Release();
-        target_ = NewTarget(width, height);
+        // New picture targets start transparent, so a look the skin cannot draw shows nothing.
+        target_ = BackdropRenderer::CreateTarget(width, height, "BottlePreview");
     } else if (!target_->IsCreated()) {
         target_->Create();
     }
