@@ -141,6 +141,8 @@ TEST(DailyRewardPopup, ANewPlayersFirstClaimPaysTheFirstDayAndFliesSixCoinsIntoT
     const std::int64_t before = s.Balance();
     ASSERT_TRUE(s.h.Tap(std::string(Root) + "Claim"));
     EXPECT_EQ(s.Balance(), before + 100);
+    // The pill shows the new balance at once, before the coins land.
+    EXPECT_EQ(s.h.Find("UI/SafeArea/Daily/Coins/Amount")->Get<Engine::Label>()->text, PersianNumbers::FormatGrouped(before + 100));
     EXPECT_EQ(s.popup->CoinsInFlight(), 6u);
     EXPECT_TRUE(s.popup->IsBusy());
     EXPECT_TRUE(s.popup->IsClaimed(0));
