@@ -1,26 +1,17 @@
 #include "app/GameProgram.h"
 
-#include "app/GameComponents.h"
+#include "app/GameScene.h"
 #include "engine/app/App.h"
 #include "engine/app/DesktopBounds.h"
-#include "engine/assets/AssetReader.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/sdl/SdlDataFolder.h"
 #include "engine/render/GlDisplay.h"
-#include "host/ComponentRegistry.h"
 #include "host/GameBootstrap.h"
-#include "host/SceneDescription.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <string>
-
-#ifndef BRIMWELL_DEFAULT_ASSETS
-#define BRIMWELL_DEFAULT_ASSETS "assets"
-#endif
 
 namespace Brimwell::Program {
 namespace {
@@ -50,15 +41,6 @@ void FitWindow(Engine::DisplayOptions& display)
     display.height = std::max(1, static_cast<int>(PortraitHeight * scale));
 }
 
-void ChooseAssets(const ProgramOptions& options)
-{
-    if (!options.assetsDir.empty()) {
-        Engine::Assets::SetRoot(options.assetsDir);
-    } else if (const char* env = std::getenv("BRIMWELL_ASSETS"); env == nullptr || *env == '\0') {
-        Engine::Assets::SetRoot(BRIMWELL_DEFAULT_ASSETS);
-    }
-}
-
 }  // namespace
 
 int RunGame(int argc, const char* const* argv)
@@ -80,7 +62,7 @@ int RunGame(int argc, const char* const* argv)
         std::cerr << "brimwell: " << error << "\n" << Usage;
         return 2;
     }
-    ChooseAssets(options);
+    ChooseAssets(options.assetsDir);
 
     Engine::AppOptions appOptions;
     appOptions.display.title = "Brimwell";
@@ -102,18 +84,7 @@ int RunGame(int argc, const char* const* argv)
     }
     const double openedAt = MillisecondsSince(started);
 
-    Runtime::ComponentRegistry registry;
-    RegisterGameComponents(registry);
-    bool built = false;
-    app.Load([&](Engine::Scene& scene) {
-        try {
-            Runtime::SceneDescription::Load(scene, Runtime::SceneDescription::GameScene, registry);
-            built = true;
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    });
-    if (!built) {
+    if (!LoadGameScene(app, error)) {
         app.Close();
         std::cerr << "brimwell: the game's scene could not be built: " << error << "\n";
         return 1;

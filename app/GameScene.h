@@ -1,0 +1,22 @@
+#pragma once
+// What every run of the game shares, the program's and the in-process drivers' alike: where the assets
+// are read from, and the game's scene built from its description with every game component type
+// registered. A test that boots the game this way runs exactly the scene a player runs.
+#include "engine/app/App.h"
+
+#include <string>
+
+namespace Brimwell::Program {
+
+// Roots the asset door at `assetsDir`; when it is empty, at $BRIMWELL_ASSETS, else at the source tree's
+// own assets. Call before the app opens (the app re-roots its reader at the door's root).
+void ChooseAssets(const std::string& assetsDir);
+
+// The source tree's assets folder, compiled in.
+const char* DefaultAssets();
+
+// Builds the game's scene in the opened app. False, with `error` set to the reason and the scene left as
+// it was, when the description cannot be read or built.
+bool LoadGameScene(Engine::App& app, std::string& error);
+
+}  // namespace Brimwell::Program

@@ -1,0 +1,307 @@
+#include "tests/app/GameSceneDriver.h"
+
+#include "app/GameScene.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/DataFolder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/RectNode.h"
+#include "game/ads/SimulatedAdService.h"
+#include "host/GameBootstrap.h"
+#include "view/board/BoardView.h"
+#include "view/board/BottleView.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+namespace Brimwell::Testing {
+namespace {
+
+using Runtime::GameBootstrap;
+
+double ThreadCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::string MakeTemporaryFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "brimwell-game-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+void ClearHooks()
+{
+    GameBootstrap::SaveOverride.reset();
+    GameBootstrap::AdServiceOverride.reset();
+    GameBootstrap::AdServiceMixworks = nullptr;
+    GameBootstrap::AnalyticsOverride.reset();
+    GameBootstrap::StagesOverride = nullptr;
+    GameBootstrap::ClockOverride.reset();
+}
+
+std::shared_ptr<Ads::IAdService> InstantAds()
+{
+    auto ads = std::make_shared<Ads::SimulatedAdService>();
+    ads->RewardedAvailable = true;
+    ads->InterstitialAvailable = true;
+    ads->RewardSucceeds = true;
+    ads->InterstitialShowSucceeds = true;
+    return ads;
+}
+
+}  // namespace
+
+GameSceneOptions GameSceneOptions::NotchedPhone()
+{
+    GameSceneOptions options;
+    options.width = 1080;
+    options.height = 2400;
+    options.safeArea = Engine::Rect{0, 0, 1080, 2300};
+    return options;
+}
+
+std::string ShotFolder()
+{
+    const char* env = std::getenv("BRIMWELL_SHOTS");
+    const std::string folder = env != nullptr && *env != '\0' ? std::string(env) : std::string("screens");
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+GameSceneDriver::GameSceneDriver(GameSceneOptions options) : options_(std::move(options))
+{
+    log_ = std::make_unique<Engine::LogCapture>(options_.printLog);
+    if (options_.dataDir.empty()) {
+        dataDir_ = MakeTemporaryFolder();
+        ownsDataDir_ = !dataDir_.empty();
+    } else {
+        dataDir_ = options_.dataDir;
+        std::error_code ignored;
+        std::filesystem::create_directories(dataDir_, ignored);
+    }
+    if (dataDir_.empty()) {
+        bootError_ = "no temporary data folder could be made";
+        return;
+    }
+
+    clock_ = std::make_shared<Core::ManualClock>(options_.localNow, options_.utcOffset);
+    ClearHooks();
+    GameBootstrap::ClockOverride = clock_;
+    GameBootstrap::AdServiceOverride = options_.ads ? options_.ads : InstantAds();
+    if (options_.analytics) {
+        GameBootstrap::AnalyticsOverride = options_.analytics;
+    } else {
+        recording_ = std::make_shared<Analytics::RecordingAnalyticsService>();
+        GameBootstrap::AnalyticsOverride = recording_;
+    }
+    Engine::DataFolder::SetOverride(dataDir_);
+    Engine::Random::Seed(options_.seed);
+    Program::ChooseAssets(options_.assetsDir.empty() ? std::string(Program::DefaultAssets()) : options_.assetsDir);
+
+    Engine::AppOptions app;
+    app.display.width = options_.width;
+    app.display.height = options_.height;
+    app.display.vsync = false;
+    app.screenWidth = options_.width;
+    app.screenHeight = options_.height;
+    app.safeArea = options_.safeArea;
+    display_ = std::make_unique<Engine::GlDisplay>();
+    driver_ = std::make_unique<Engine::HeadlessDriver>(app, display_.get());
+    if (!driver_->IsOpen()) {
+        bootError_ = "the headless display could not open";
+        return;
+    }
+    if (!Program::LoadGameScene(driver_->GetApp(), bootError_)) {
+        bootError_ = "the game's scene could not be built: " + bootError_;
+        return;
+    }
+    Frames(1);
+    if (!GameBootstrap::Services()) {
+        bootError_ = "the host did not start the game";
+        return;
+    }
+    booted_ = true;
+}
+
+GameSceneDriver::~GameSceneDriver()
+{
+    Quit();
+    if (ownsDataDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+}
+
+void GameSceneDriver::Quit()
+{
+    if (quit_) return;
+    quit_ = true;
+    if (driver_) driver_->Close();
+    driver_.reset();
+    display_.reset();
+    ClearHooks();
+    Engine::DataFolder::SetOverride({});
+    Engine::Application::ClearQuitRequest();
+}
+
+std::string GameSceneDriver::SaveFile() const
+{
+    return Engine::DataFolder::Join(dataDir_, GameBootstrap::SaveFileName);
+}
+
+std::shared_ptr<Core::GameServices> GameSceneDriver::Services() const { return GameBootstrap::Services(); }
+
+View::BoardView* GameSceneDriver::Board() const
+{
+    if (!driver_) return nullptr;
+    return driver_->GetScene().FindAny<View::BoardView>(true);
+}
+
+Engine::Camera* GameSceneDriver::WorldCamera() const { return driver_ ? Engine::Camera::Main() : nullptr; }
+
+Engine::SceneObject* GameSceneDriver::Find(std::string_view path) const
+{
+    return driver_ ? driver_->GetScene().FindPath(path) : nullptr;
+}
+
+bool GameSceneDriver::IsShown(std::string_view path) const
+{
+    const Engine::SceneObject* object = Find(path);
+    return object != nullptr && object->IsActiveInTree();
+}
+
+std::optional<Engine::Vec2> GameSceneDriver::ScreenCentre(std::string_view path) const
+{
+    Engine::SceneObject* object = Find(path);
+    if (!object) return std::nullopt;
+    auto* rect = object->Get<Engine::RectNode>();
+    Engine::Vec2 centre;
+    if (!rect || !rect->ScreenCenter(centre)) return std::nullopt;
+    return centre;
+}
+
+std::optional<Engine::Vec2> GameSceneDriver::BottlePoint(int index) const
+{
+    View::BoardView* board = Board();
+    Engine::Camera* camera = WorldCamera();
+    if (!board || !camera || index < 0 || index >= static_cast<int>(board->Bottles().size())) return std::nullopt;
+    View::BottleView* bottle = board->Bottles()[static_cast<std::size_t>(index)];
+    if (!bottle) return std::nullopt;
+    const auto* hitArea = bottle->Object().Get<Engine::BoxCollider>();
+    const Engine::Vec2 centre = hitArea ? hitArea->WorldCenter()
+                                        : Engine::Vec2{bottle->Visual().Transform().Position().x,
+                                                       bottle->Visual().Transform().Position().y};
+    const Engine::Vec3 screen = camera->WorldToScreen({centre.x, centre.y, 0});
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) return std::nullopt;
+    return Engine::Vec2{screen.x, screen.y};
+}
+
+bool GameSceneDriver::Tap(std::string_view path)
+{
+    if (!IsShown(path)) return false;
+    const std::optional<Engine::Vec2> centre = ScreenCentre(path);
+    if (!centre) return false;
+    TapPixel(*centre);
+    return true;
+}
+
+void GameSceneDriver::TapPixel(Engine::Vec2 pixel)
+{
+    if (!driver_) return;
+    driver_->GetApp().InjectPointerDown(pixel);
+    Frames(1);
+    driver_->GetApp().InjectPointerUp(pixel);
+    Frames(1);
+}
+
+bool GameSceneDriver::TapBottle(int index)
+{
+    const std::optional<Engine::Vec2> point = BottlePoint(index);
+    if (!point) return false;
+    TapPixel(*point);
+    return true;
+}
+
+void GameSceneDriver::Back()
+{
+    if (!driver_) return;
+    driver_->GetApp().InjectBack();
+    Frames(1);
+}
+
+void GameSceneDriver::PauseApplication(int frames)
+{
+    if (!driver_) return;
+    driver_->GetApp().InjectPause(true);
+    Frames(std::max(1, frames));
+    driver_->GetApp().InjectPause(false);
+    Frames(1);
+}
+
+bool GameSceneDriver::Frames(int count)
+{
+    if (!driver_) return false;
+    for (int i = 0; i < count; ++i) {
+        const double before = ThreadCpuMilliseconds();
+        const bool going = driver_->Step(1);
+        frameCpu_.Add(ThreadCpuMilliseconds() - before);
+        if (!going) return false;
+        ++framesRun_;
+    }
+    return true;
+}
+
+bool GameSceneDriver::Seconds(double seconds)
+{
+    return Frames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-6)));
+}
+
+bool GameSceneDriver::WaitUntil(const std::function<bool()>& condition, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        if (!Frames(1)) return condition();
+    }
+    return condition();
+}
+
+bool GameSceneDriver::WaitUntilSettled(int maxFrames)
+{
+    return WaitUntil([this] {
+        const View::BoardView* board = Board();
+        return board == nullptr || !board->IsBusy();
+    }, maxFrames);
+}
+
+void GameSceneDriver::ForgetLog()
+{
+    forgottenErrors_ += log_->Count(Engine::LogLevel::Error);
+    forgottenWarnings_ += log_->Count(Engine::LogLevel::Warning);
+    log_->Clear();
+}
+
+double GameSceneDriver::TimedFrame()
+{
+    const double before = ThreadCpuMilliseconds();
+    Frames(1);
+    const double spent = ThreadCpuMilliseconds() - before;
+    Engine::Graphics::Finish();
+    return spent;
+}
+
+bool GameSceneDriver::QuitRequested() const { return driver_ && driver_->GetApp().QuitRequested(); }
+
+bool GameSceneDriver::Screenshot(const std::string& path) { return driver_ && driver_->Screenshot(path); }
+
+}  // namespace Brimwell::Testing
