@@ -423,6 +423,47 @@ TEST(GameViewAchievementsTest, NothingIsEvaluatedAwayFromHome) {
     EXPECT_TRUE(game.Services().Store().Data().unlockedAchievements.empty());
 }
 
+TEST(GameViewDailyTest, TheDailyRewardOpensByItselfOncePerRunAfterTheIntroAndThreeStages) {
+    GameViewScene game;
+    Save::PlayerData& data = game.Services().Store().Data();
+    data.statistics.stagesCompleted = GameView::DailyRewardAutoOpenAfterStages;
+    ASSERT_TRUE(game.Services().DailyRewards().GetStatus().CanClaim);
+    EXPECT_FALSE(game.view->Daily()->IsShown()) << "not before the intro has played";
+    for (int i = 0; i < 300 && !game.view->Home()->IntroDone(); ++i) game.Frame();
+    ASSERT_TRUE(game.view->Home()->IntroDone());
+    EXPECT_TRUE(game.view->Daily()->IsShown());
+    EXPECT_TRUE(game.view->DailyOffered());
+    // The first achievement came true meanwhile: saved and marked, but the toast waits for no dialog.
+    EXPECT_FALSE(data.unlockedAchievements.empty());
+    EXPECT_FALSE(game.Services().Store().IsDirty());
+    EXPECT_EQ(game.view->AchievementBanner()->ShownCount(), 0);
+    game.Seconds(0.5f);
+    game.Screenshot("gameview-daily");
+
+    game.view->Daily()->Close();
+    EXPECT_EQ(game.view->AchievementBanner()->ShownCount(), 0) << "closing finds nothing new";
+    ASSERT_TRUE(game.Services().States().TryTransition(GameState::StageSelection));
+    ASSERT_TRUE(game.Services().States().TryTransition(GameState::Home));
+    EXPECT_FALSE(game.view->Daily()->IsShown()) << "once per run";
+}
+
+TEST(GameViewDailyTest, FewerThanThreeStagesLeaveTheDailyRewardToTheMenu) {
+    GameViewScene game;
+    game.Services().Store().Data().statistics.stagesCompleted = GameView::DailyRewardAutoOpenAfterStages - 1;
+    for (int i = 0; i < 300 && !game.view->Home()->IntroDone(); ++i) game.Frame();
+    ASSERT_TRUE(game.view->Home()->IntroDone());
+    EXPECT_FALSE(game.view->Daily()->IsShown());
+    EXPECT_FALSE(game.view->DailyOffered());
+    game.view->Home()->DailyRequested.Raise();
+    EXPECT_TRUE(game.view->Daily()->IsShown()) << "the menu's button opens it";
+    game.view->Daily()->Close();
+    game.view->Home()->SettingsRequested.Raise();
+    EXPECT_TRUE(game.view->Settings()->IsShown());
+    game.view->Settings()->Close();
+    game.view->Home()->AchievementsRequested.Raise();
+    EXPECT_TRUE(game.view->Achievements()->IsShown());
+}
+
 // ---- a scene without a host
 
 TEST(GameViewStartTest, WithoutAHostTheErrorIsLoggedOnceAndNothingIsBuilt) {
