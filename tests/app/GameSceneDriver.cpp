@@ -11,7 +11,10 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/RectNode.h"
 #include "game/ads/SimulatedAdService.h"
+#include "game/save/FileSaveService.h"
 #include "host/GameBootstrap.h"
+#include "host/JsonPlayerDataSerializer.h"
+#include "host/SaveFileSystem.h"
 #include "view/board/BoardView.h"
 #include "view/board/BottleView.h"
 
@@ -175,6 +178,25 @@ Engine::SceneObject* GameSceneDriver::Find(std::string_view path) const
     return driver_ ? driver_->GetScene().FindPath(path) : nullptr;
 }
 
+Engine::SceneObject* GameSceneDriver::FindNamed(std::string_view under, std::string_view name) const
+{
+    Engine::SceneObject* root = Find(under);
+    if (!root) return nullptr;
+    Engine::SceneObject* inactive = nullptr;
+    std::vector<Engine::SceneObject*> open = root->Children();
+    while (!open.empty()) {
+        Engine::SceneObject* object = open.front();
+        open.erase(open.begin());
+        if (object->Name() == name) {
+            if (object->IsActiveInTree()) return object;
+            if (!inactive) inactive = object;
+        }
+        const std::vector<Engine::SceneObject*> children = object->Children();
+        open.insert(open.end(), children.begin(), children.end());
+    }
+    return inactive;
+}
+
 bool GameSceneDriver::IsShown(std::string_view path) const
 {
     const Engine::SceneObject* object = Find(path);
@@ -207,12 +229,15 @@ std::optional<Engine::Vec2> GameSceneDriver::BottlePoint(int index) const
     return Engine::Vec2{screen.x, screen.y};
 }
 
-bool GameSceneDriver::Tap(std::string_view path)
+bool GameSceneDriver::Tap(std::string_view path) { return TapObject(Find(path)); }
+
+bool GameSceneDriver::TapObject(const Engine::SceneObject* object)
 {
-    if (!IsShown(path)) return false;
-    const std::optional<Engine::Vec2> centre = ScreenCentre(path);
-    if (!centre) return false;
-    TapPixel(*centre);
+    if (!object || !object->IsActiveInTree()) return false;
+    const auto* rect = object->Get<Engine::RectNode>();
+    Engine::Vec2 centre;
+    if (!rect || !rect->ScreenCenter(centre)) return false;
+    TapPixel(centre);
     return true;
 }
 
@@ -298,6 +323,19 @@ double GameSceneDriver::TimedFrame()
     const double spent = ThreadCpuMilliseconds() - before;
     Engine::Graphics::Finish();
     return spent;
+}
+
+std::optional<Save::PlayerData> GameSceneDriver::ReadSaveFile() const
+{
+    Save::FileSaveService files(SaveFile(), std::make_shared<Runtime::JsonPlayerDataSerializer>(),
+                                std::make_shared<Runtime::SaveFileSystem>());
+    Save::SaveLoadStatus status{};
+    return files.Load(status);
+}
+
+std::string GameSceneDriver::SaveText(const Save::PlayerData& data)
+{
+    return Runtime::JsonPlayerDataSerializer().Serialize(data);
 }
 
 bool GameSceneDriver::QuitRequested() const { return driver_ && driver_->GetApp().QuitRequested(); }

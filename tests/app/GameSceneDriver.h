@@ -27,6 +27,7 @@
 #include "game/analytics/RecordingAnalyticsService.h"
 #include "game/clock/DateTime.h"
 #include "game/clock/ManualClock.h"
+#include "game/save/PlayerData.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,9 @@ public:
     // The object at the path of names from the scene root ("UI/SafeArea/Hud/Undo"); null when a step
     // is missing.
     Engine::SceneObject* Find(std::string_view path) const;
+    // The nearest object named `name` below the object at `under` (breadth first), active ones before
+    // inactive ones; null when there is none.
+    Engine::SceneObject* FindNamed(std::string_view under, std::string_view name) const;
     // The object exists and is active with all its parents.
     bool IsShown(std::string_view path) const;
     // The screen centre of the object's rectangle (pixels, origin bottom-left); nullopt when the object
@@ -116,6 +120,7 @@ public:
     // ---- the player's inputs; each runs the frames it takes (a press frame and a release frame)
     // False, with nothing fed, when the object is missing, hidden or has no rectangle.
     bool Tap(std::string_view path);
+    bool TapObject(const Engine::SceneObject* object);
     void TapPixel(Engine::Vec2 pixel);
     // False, with nothing fed, when the bottle has no screen point.
     bool TapBottle(int index);
@@ -145,6 +150,11 @@ public:
     // ---- output
     // Writes the last frame as a PNG.
     bool Screenshot(const std::string& path);
+    // The save file as the next start would read it (none when it cannot be read), and the same
+    // record written out; a record's text is how two records are compared.
+    std::optional<Save::PlayerData> ReadSaveFile() const;
+    static std::string SaveText(const Save::PlayerData& data);
+
     // Error and warning lines logged since the boot.
     std::size_t Errors() const { return forgottenErrors_ + log_->Count(Engine::LogLevel::Error); }
     std::size_t Warnings() const { return forgottenWarnings_ + log_->Count(Engine::LogLevel::Warning); }
