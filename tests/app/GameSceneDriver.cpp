@@ -283,6 +283,7 @@ bool GameSceneDriver::Frames(int count)
         frameCpu_.Add(ThreadCpuMilliseconds() - before);
         if (!going) return false;
         ++framesRun_;
+        if (options_.afterFrame) options_.afterFrame();
     }
     return true;
 }

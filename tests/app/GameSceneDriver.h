@@ -64,6 +64,8 @@ struct GameSceneOptions {
     std::shared_ptr<Ads::IAdService> ads;
     // Null: the driver's recording sink (Analytics()).
     std::shared_ptr<Analytics::IAnalyticsService> analytics;
+    // Called after every frame the driver runs (a fake network's clock, say); may be empty.
+    std::function<void()> afterFrame;
     // Log lines are kept (Errors(), Warnings()) and, when set, printed as well.
     bool printLog = false;
 
