@@ -3,6 +3,7 @@
 #include "host/HostComponents.h"
 #include "host/SoundComponents.h"
 #include "host/input/InputComponents.h"
+#include "view/screens/GameViewComponents.h"
 
 namespace Brimwell::Program {
 
@@ -11,7 +12,7 @@ void RegisterGameComponents(Runtime::ComponentRegistry& registry)
     Runtime::RegisterHostComponents(registry);
     Runtime::RegisterInputComponents(registry);
     Runtime::RegisterSoundComponents(registry);
-    // The view layer's registration is the one line that joins here once its root exists.
+    View::RegisterViewComponents(registry);
 }
 
 }  // namespace Brimwell::Program

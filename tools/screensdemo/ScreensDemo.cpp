@@ -25,6 +25,7 @@
 #include "view/kit/ReferenceScaler.h"
 #include "view/kit/SafeArea.h"
 #include "view/kit/Ui.h"
+#include "tools/screensdemo/ShotOptions.h"
 #include "view/screens/AchievementToast.h"
 #include "view/screens/ExitPopup.h"
 #include "view/screens/HudScreen.h"
@@ -44,40 +45,6 @@ using namespace Brimwell::Engine;
 using namespace Brimwell::View;
 
 namespace {
-
-struct Options {
-    std::string outDir = "screens";
-    int width = 1080;
-    int height = 1920;
-    Rect safe{};
-    bool safeGiven = false;
-};
-
-bool ParseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--out-dir" && i + 1 < argc) {
-            options.outDir = argv[++i];
-        } else if (a == "--size" && i + 2 < argc) {
-            options.width = std::atoi(argv[++i]);
-            options.height = std::atoi(argv[++i]);
-        } else if (a == "--safe" && i + 4 < argc) {
-            options.safe = {static_cast<float>(std::atof(argv[i + 1])), static_cast<float>(std::atof(argv[i + 2])),
-                            static_cast<float>(std::atof(argv[i + 3])), static_cast<float>(std::atof(argv[i + 4]))};
-            options.safeGiven = true;
-            i += 4;
-        } else {
-            std::cerr << "usage: screensdemo [--out-dir DIR] [--size W H] [--safe X Y W H]\n";
-            return false;
-        }
-    }
-    if (options.width < 64 || options.height < 64) {
-        std::cerr << "screensdemo: the size must be at least 64 x 64\n";
-        return false;
-    }
-    if (!options.safeGiven) options.safe = {0, 0, static_cast<float>(options.width), static_cast<float>(options.height)};
-    return true;
-}
 
 // The screens of one picture, over fresh services.
 struct Stage {
@@ -102,7 +69,7 @@ struct Stage {
     }
 };
 
-void BuildScene(Scene& scene, Stage& stage, const Options& options) {
+void BuildScene(Scene& scene, Stage& stage, const Tools::ShotOptions& options) {
     SceneObject& eye = scene.CreateObject("Camera");
     eye.Transform().SetLocalPosition({0, 0, -10});
     Camera& camera = eye.Add<Camera>();
@@ -118,12 +85,7 @@ void BuildScene(Scene& scene, Stage& stage, const Options& options) {
     ui.Add<GraphicRaycaster>();
     ui.Add<ReferenceScaler>().Apply();
 
-    const float unitsPerPixel = 1.0f / canvas.ScaleFactor();
-    const float topInset = (static_cast<float>(options.height) - options.safe.YMax()) * unitsPerPixel;
-    if (topInset > 0) {
-        UiImage& notch = Ui::AddImage("Notch", &ui, nullptr, Ui::Top, {0, -topInset * 0.4f}, Vec2{300, topInset * 0.8f});
-        notch.color = Color::Black();
-    }
+    Tools::DrawNotch(canvas, options);
 
     stage.camera = &camera;
     stage.canvas = &canvas;
@@ -169,20 +131,14 @@ struct Shot {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseArguments(argc, argv, options)) return 2;
+    Tools::ShotOptions options;
+    options.outDir = "screens";
+    if (!Tools::ParseShotArguments(argc, argv, "screensdemo", options)) return 2;
     const std::string source = BRIMWELL_SOURCE_DIR;
     std::filesystem::create_directories(options.outDir);
 
     GlDisplay display;
-    AppOptions app;
-    app.display.width = options.width;
-    app.display.height = options.height;
-    app.display.vsync = false;
-    app.screenWidth = options.width;
-    app.screenHeight = options.height;
-    app.safeArea = options.safe;
-    HeadlessDriver driver(app, &display);
+    HeadlessDriver driver(Tools::ShotApp(options), &display);
     if (!driver.IsOpen()) {
         std::cerr << "screensdemo: could not open the headless display\n";
         return 1;

@@ -9,11 +9,13 @@
 #include "engine/ui/UiImage.h"
 #include "view/art/ArtCatalog.h"
 #include "view/art/BackdropParticles.h"
+#include "view/art/BackgroundView.h"
 #include "view/kit/Ease.h"
 #include "view/kit/Tween.h"
 #include "view/kit/Ui.h"
 #include "view/screens/CoinCounterLabel.h"
 #include "view/screens/HudScreen.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +30,18 @@ std::vector<PageChrome::PartsPtr>& Pages() {
 }
 
 constexpr Engine::Vec2 PageSize{1080, 1920};
+
+struct LiveBackground {
+    Engine::Ref<BackgroundView> view;
+    Event<>::Handle changed = 0;
+};
+
+LiveBackground& Live() {
+    static LiveBackground live;
+    return live;
+}
+
+const Event<>::Handle resetOnFirstLoad = Engine::Scene::BeforeFirstLoad().Add([] { PageChrome::ResetStatics(); });
 
 }  // namespace
 
@@ -79,10 +93,24 @@ void PageChrome::ShowBackdrop(const PartsPtr& parts, const ArtCatalog& /*art*/) 
     Engine::RawImage* backdrop = parts->Backdrop.Get();
     if (!backdrop) return;
     Ui::CoverScreen(backdrop->Node());
-    // No live background picture is registered with the pages: they show the fallback colour and
-    // leave their particle layer without a look.
-    backdrop->texture = nullptr;
-    backdrop->color = Fallback;
+    BackgroundView* live = Background();
+    backdrop->texture = live ? live->Texture() : nullptr;
+    backdrop->color = backdrop->texture ? Engine::Color::White() : Fallback;
+    // The particles restart only for another look object: an unchanged look keeps them drifting.
+    const BackgroundLook* look = live ? live->Look() : nullptr;
+    if (look != parts->ParticlesLook) {
+        parts->ParticlesLook = look;
+        if (BackdropParticles* particles = parts->Particles.Get()) particles->Show(look);
+    }
+}
+
+BackgroundView* PageChrome::Background() { return Live().view.Get(); }
+
+void PageChrome::SetBackground(BackgroundView* view) {
+    LiveBackground& live = Live();
+    if (BackgroundView* previous = live.view.Get()) previous->Changed.Remove(live.changed);
+    live.view = view;
+    live.changed = view ? view->Changed.Add([] { RefreshAll(); }) : 0;
 }
 
 void PageChrome::RefreshAll() {
@@ -115,6 +143,9 @@ Engine::Routine PageChrome::SlideIn(Engine::RectNode& content, Engine::CanvasGro
 
 std::size_t PageChrome::PageCount() { return Pages().size(); }
 
-void PageChrome::ResetStatics() { Pages().clear(); }
+void PageChrome::ResetStatics() {
+    Pages().clear();
+    SetBackground(nullptr);
+}
 
 }  // namespace Brimwell::View

@@ -4,6 +4,11 @@
 // page coin counter. Every page built is remembered until its backdrop is destroyed, so RefreshAll can
 // bring all backdrops in step at once.
 //
+// Backdrops mirror the live background registered through SetBackground: its baked picture (white
+// tint) and its look for the page's particles; without one, or before its first bake, the fallback
+// colour. Every Changed of the registered view refreshes every page. The registration is weak: a
+// background view that is destroyed reads as none.
+//
 // Drawn back to front: backdrop (particles and shade over it), content, title, back button.
 // Static and main thread only.
 #include "engine/core/Math.h"
@@ -30,6 +35,7 @@ namespace Brimwell::View {
 
 class ArtCatalog;
 class BackdropParticles;
+class BackgroundView;
 struct BackgroundLook;
 
 class PageChrome {
@@ -62,7 +68,13 @@ public:
     // Fades the page in over 0.2 s while its content slides in from 70 units left; ends at alpha 1, (0, 0).
     static Engine::Routine SlideIn(Engine::RectNode& content, Engine::CanvasGroup& group);
 
+    // The live background every page backdrop follows; null when none is registered or it is gone.
+    static BackgroundView* Background();
+    // Moves RefreshAll from the previous view's Changed to this one's (null registers none).
+    static void SetBackground(BackgroundView* view);
+
     static std::size_t PageCount();
+    // Forgets every page and the background; runs by itself before the first scene loads.
     static void ResetStatics();
 };
 

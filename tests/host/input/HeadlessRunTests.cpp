@@ -1,9 +1,11 @@
 // The committed scene description run headless, as the program runs it: its objects, 120 frames of the
 // host and the inputs, and an orderly exit on SIGTERM that keeps a stage in progress.
+#include "app/GameComponents.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlDisplay.h"
 #include "engine/io/DataFolder.h"
 #include "host/GameBootstrap.h"
 #include "host/HostComponents.h"
@@ -41,12 +43,11 @@ using Engine::LogLevel;
 
 const char* const ChildFolderVariable = "BRIMWELL_TEST_CHILD_DATA";
 
+// Every type the program registers, the view's among them.
 ComponentRegistry GameRegistry()
 {
     ComponentRegistry registry;
-    RegisterHostComponents(registry);
-    RegisterInputComponents(registry);
-    RegisterSoundComponents(registry);
+    Program::RegisterGameComponents(registry);
     return registry;
 }
 
@@ -76,7 +77,9 @@ TEST_F(HeadlessRunTest, TheCommittedSceneRuns120FramesWithTheHostAndTheInputs)
 {
     const ComponentRegistry registry = GameRegistry();
     LogCapture log;
-    Engine::HeadlessDriver driver;
+    // The view root draws, so the scene needs a graphics device.
+    Engine::GlDisplay display;
+    Engine::HeadlessDriver driver({}, &display);
     driver.GetApp().Load([&](Engine::Scene& scene) { SceneDescription::Load(scene, SceneDescription::GameScene, registry); });
     ASSERT_TRUE(driver.Step(120));
 
@@ -133,7 +136,8 @@ TEST(HeadlessRunChild, PlaysUntilStopped)
     Engine::AppOptions options;
     // Time hardly moves, so no autosave runs: only the exit can put the stage on disk.
     options.fixedStep = 1e-6;
-    Engine::HeadlessDriver driver(options);
+    Engine::GlDisplay display;
+    Engine::HeadlessDriver driver(options, &display);
     driver.GetApp().Load([&](Engine::Scene& scene) { SceneDescription::Load(scene, SceneDescription::GameScene, registry); });
     ASSERT_TRUE(driver.Step(2));
     const auto services = GameBootstrap::Services();
@@ -194,7 +198,9 @@ TEST_P(StopSignalTest, MidStageKeepsTheStageResumable)
 
     // The next start resumes it.
     const ComponentRegistry registry = GameRegistry();
-    Engine::HeadlessDriver driver;
+    // The view root draws, so the scene needs a graphics device.
+    Engine::GlDisplay display;
+    Engine::HeadlessDriver driver({}, &display);
     driver.GetApp().Load([&](Engine::Scene& scene) { SceneDescription::Load(scene, SceneDescription::GameScene, registry); });
     ASSERT_TRUE(driver.Step());
     const auto services = GameBootstrap::Services();

@@ -1,10 +1,12 @@
 // The committed scene run headless with its sound player: the cue table and the music load without a
 // word in the log, the player follows the host's services, a cue plays one of its clips and the music
 // follows the switch.
+#include "app/GameComponents.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/render/GlDisplay.h"
 #include "engine/io/DataFolder.h"
 #include "host/FeedbackCueTable.h"
 #include "host/FeedbackPlayer.h"
@@ -33,9 +35,7 @@ protected:
         Engine::ClipLibrary::SetRoot("");
         Engine::DataFolder::SetOverride(dataFolder.Path());
         Haptics::UseBridge(nullptr);
-        RegisterHostComponents(registry);
-        RegisterInputComponents(registry);
-        RegisterSoundComponents(registry);
+        Program::RegisterGameComponents(registry);
     }
     void TearDown() override {
         Testing::ClearHostHooks();
@@ -52,7 +52,9 @@ protected:
 TEST_F(SoundSceneRunTest, ThePlayerLoadsEverythingAndFollowsTheHost) {
     Testing::FakeAudioScope audio;
     Engine::LogCapture log;
-    Engine::HeadlessDriver driver;
+    // The view root draws, so the scene needs a graphics device.
+    Engine::GlDisplay display;
+    Engine::HeadlessDriver driver({}, &display);
     driver.GetApp().Load([&](Engine::Scene& scene) { SceneDescription::Load(scene, SceneDescription::GameScene, registry); });
     ASSERT_TRUE(driver.Step(120));
 

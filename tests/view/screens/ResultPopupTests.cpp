@@ -337,3 +337,15 @@ TEST(ResultPopup, ALaterResultHasALiveNextAndAStaleContinuationLeavesIt) {
     ads->CloseAll();
     EXPECT_EQ(s.h.services->Flow().Session()->Stage().id, 3);
 }
+
+TEST(ResultPopup, WithoutAToastTheRevealEndsAfterItsLastPop) {
+    ResultStage s;
+    s.result->Connect(nullptr);
+    const auto outcome = s.Clear(1);
+    ASSERT_FALSE(outcome->Achievements.empty());
+    s.result->Show(*outcome);
+    s.h.Seconds(1.6f);  // the panel, three stars and the bump
+    EXPECT_FALSE(s.result->IsRevealing());
+    s.h.Seconds(1);
+    EXPECT_EQ(s.toast->ShownCount(), 0);
+}
