@@ -108,6 +108,7 @@ GameSceneDriver::GameSceneDriver(GameSceneOptions options) : options_(std::move(
         recording_ = std::make_shared<Analytics::RecordingAnalyticsService>();
         GameBootstrap::AnalyticsOverride = recording_;
     }
+    if (options_.stages) GameBootstrap::StagesOverride = options_.stages;
     Engine::DataFolder::SetOverride(dataDir_);
     Engine::Random::Seed(options_.seed);
     Program::ChooseAssets(options_.assetsDir.empty() ? std::string(Program::DefaultAssets()) : options_.assetsDir);
@@ -175,7 +176,14 @@ Engine::Camera* GameSceneDriver::WorldCamera() const { return driver_ ? Engine::
 
 Engine::SceneObject* GameSceneDriver::Find(std::string_view path) const
 {
-    return driver_ ? driver_->GetScene().FindPath(path) : nullptr;
+    if (!driver_) return nullptr;
+    const Engine::Scene& scene = driver_->GetScene();
+    if (Engine::SceneObject* found = scene.FindPath(path)) return found;
+    // The canvases are children of the view root's object; a path may start below it.
+    for (const Engine::SceneObject* root : scene.Roots()) {
+        if (Engine::SceneObject* found = scene.FindPath(root->Name() + "/" + std::string(path))) return found;
+    }
+    return nullptr;
 }
 
 Engine::SceneObject* GameSceneDriver::FindNamed(std::string_view under, std::string_view name) const
@@ -282,6 +290,7 @@ bool GameSceneDriver::Frames(int count)
         const bool going = driver_->Step(1);
         frameCpu_.Add(ThreadCpuMilliseconds() - before);
         if (!going) return false;
+        if (options_.finishEveryFrame) Engine::Graphics::Finish();
         ++framesRun_;
         if (options_.afterFrame) options_.afterFrame();
     }

@@ -27,6 +27,7 @@
 #include "game/analytics/RecordingAnalyticsService.h"
 #include "game/clock/DateTime.h"
 #include "game/clock/ManualClock.h"
+#include "game/progression/IStageRepository.h"
 #include "game/save/PlayerData.h"
 
 #include <cstdint>
@@ -64,6 +65,12 @@ struct GameSceneOptions {
     std::shared_ptr<Ads::IAdService> ads;
     // Null: the driver's recording sink (Analytics()).
     std::shared_ptr<Analytics::IAnalyticsService> analytics;
+    // Replaces the stage repository the host reads (through its stages hook); empty keeps the game's.
+    std::function<std::shared_ptr<const Progression::IStageRepository>(std::shared_ptr<const Progression::IStageRepository>)>
+        stages;
+    // Waits for the GPU after every frame (glFinish), as a display that syncs to its refresh does. Off,
+    // the software rasteriser queues frame after frame of work and its memory grows without bound.
+    bool finishEveryFrame = true;
     // Called after every frame the driver runs (a fake network's clock, say); may be empty.
     std::function<void()> afterFrame;
     // Log lines are kept (Errors(), Warnings()) and, when set, printed as well.
@@ -104,8 +111,8 @@ public:
     Engine::Camera* WorldCamera() const;
 
     // ---- what the player sees
-    // The object at the path of names from the scene root ("UI/SafeArea/Hud/Undo"); null when a step
-    // is missing.
+    // The object at the path of names from the scene root, or from just below one of the roots (the
+    // view root's canvases: "UI/SafeArea/Hud/Undo"); null when a step is missing.
     Engine::SceneObject* Find(std::string_view path) const;
     // The nearest object named `name` below the object at `under` (breadth first), active ones before
     // inactive ones; null when there is none.

@@ -12,6 +12,8 @@
 #include "view/board/BoardView.h"
 #include "view/screens/HomeScreen.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,6 +66,11 @@ long ProcField(const char* field)
 }  // namespace
 
 long ResidentKb() { return ProcField("VmRSS"); }
+long HeapInUseKb()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 long PeakResidentKb() { return ProcField("VmHWM"); }
 
 std::string SoakReport::Summary() const
@@ -145,8 +152,8 @@ SoakReport SoakBot::Run()
         game_.ForgetLog();
         if (options_.progress) {
             char line[256];
-            std::snprintf(line, sizeof line, "stage %d done in %llu frames; resident %ld kB; failures %zu; errors %zu",
-                          stageId, static_cast<unsigned long long>(game_.FramesRun() - startFrame), ResidentKb(),
+            std::snprintf(line, sizeof line, "stage %d done in %llu frames; resident %ld kB, heap in use %ld kB; failures %zu; errors %zu",
+                          stageId, static_cast<unsigned long long>(game_.FramesRun() - startFrame), ResidentKb(), HeapInUseKb(),
                           report_.failures.size(), game_.Errors());
             options_.progress(line);
         }
@@ -448,7 +455,6 @@ void SoakBot::PauseAndResume()
 void SoakBot::LeaveAndComeBack()
 {
     const auto play = game_.Services()->Flow().Session();
-    const int moves = play->MoveCount();
     if (!game_.Tap(HudHome)) return;
     if (!WaitState(static_cast<int>(GameState::Home), 60)) {
         Fail("the HUD's Home did not reach Home");
@@ -460,9 +466,10 @@ void SoakBot::LeaveAndComeBack()
         Fail("Play did not resume the stage left for Home");
         return;
     }
-    const auto resumed = game_.Services()->Flow().Session();
-    if (resumed->Stage().id != play->Stage().id || resumed->MoveCount() != moves)
-        Fail("the stage left for Home came back as another play");
+    // Leaving through the HUD gives the attempt up: Play starts the same stage afresh.
+    const auto again = game_.Services()->Flow().Session();
+    if (again->Stage().id != play->Stage().id || again->MoveCount() != 0)
+        Fail("the stage left for Home did not start again afresh");
 }
 
 // ---- helpers

@@ -61,6 +61,8 @@ struct SoakReport {
 // This process's resident set now and at its peak, in kB (0 when /proc cannot tell).
 long ResidentKb();
 long PeakResidentKb();
+// What the C library's allocator holds for live blocks, in kB: freed memory it keeps does not count.
+long HeapInUseKb();
 
 class SoakBot {
 public:

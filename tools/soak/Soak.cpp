@@ -1,11 +1,14 @@
 // The soak run: a bot plays the real game headless, stage after stage, through taps and the back key,
 // with detours, and checks the save after every stage; then prints what it saw.
 //
-//   brimwell_soak [--stages N] [--first ID] [--seed S] [--size W H] [--notch] [--detours P] [--quiet]
+//   brimwell_soak [--stages N] [--first ID] [--seed S] [--size W H] [--notch] [--detours P]
+//                 [--home-detours P] [--no-finish] [--quiet]
 //
 // --stages: how many stages to complete (default 1000, every stage of the game from --first on);
 // --first: the stage to start at (default 1); --size: the screen (default 1080 x 1920); --notch: a
-// 100 px inset at the top; --detours: the chance of a detour before each move (default 0.25).
+// 100 px inset at the top; --detours: the chance of a detour before each move (default 0.25);
+// --home-detours: the chance of a visit to a menu on Home before a stage (default 0.5);
+// --no-finish: do not wait for the GPU after each frame (the software rasteriser then queues frames).
 // Exit status 0 when nothing failed and no error line was logged, 1 otherwise, 2 for a bad command line.
 #include "tests/app/GameSceneDriver.h"
 #include "tests/app/SoakBot.h"
@@ -51,17 +54,22 @@ int main(int argc, char** argv)
         } else if (a == "--detours" && i + 1 < argc && Number(argv[i + 1], v) && v >= 0 && v <= 1) {
             soak.detourChance = v;
             ++i;
+        } else if (a == "--home-detours" && i + 1 < argc && Number(argv[i + 1], v) && v >= 0 && v <= 1) {
+            soak.homeDetourChance = v;
+            ++i;
         } else if (a == "--size" && i + 2 < argc && Number(argv[i + 1], v) && Number(argv[i + 2], w) && v >= 64 && w >= 64) {
             game.width = static_cast<int>(v);
             game.height = static_cast<int>(w);
             i += 2;
         } else if (a == "--notch") {
             game.safeArea = Brimwell::Engine::Rect{0, 0, 0, 0};
+        } else if (a == "--no-finish") {
+            game.finishEveryFrame = false;
         } else if (a == "--quiet") {
             quiet = true;
         } else {
             std::cerr << "usage: brimwell_soak [--stages N] [--first ID] [--seed S] [--size W H] [--notch] "
-                         "[--detours P] [--quiet]\n";
+                         "[--detours P] [--home-detours P] [--no-finish] [--quiet]\n";
             return 2;
         }
     }

@@ -21,7 +21,12 @@ int StagesFromEnvironment(int fallback)
 
 TEST(ShortSoakTest, TheBotPlaysAFewStagesWithDetoursAndNothingGoesWrong)
 {
-    GameSceneDriver game;
+    // Half the phone's size each way: the soak is about what the game does, and the software rasteriser's
+    // time goes with the pixels. The frame benchmarks and the gallery run at the full size.
+    GameSceneOptions screen;
+    screen.width = 540;
+    screen.height = 960;
+    GameSceneDriver game(screen);
     ASSERT_TRUE(game.Booted()) << game.BootError();
     SoakOptions options;
     options.stages = StagesFromEnvironment(4);
