@@ -236,8 +236,9 @@ void CosmeticGrid::Refresh() {
         const bool other = !has && !coins && !stage;
         if (has) ++owned;
 
+        card.InUse = inUse;
         Show(card.Check, inUse);
-        Show(card.Glow, inUse);
+        Show(card.Glow, inUse && card.InView);
         Show(card.Owned, has && !inUse);
         Show(card.Coin, coins);
         Show(card.Price, coins);
@@ -274,6 +275,12 @@ void CosmeticGrid::Stream() {
     due_.clear();
     for (std::size_t i = 0; i < cards_.size(); ++i) {
         Card& card = cards_[i];
+        const bool inView = card.Bottom > y && card.Top < y + h;
+        if (inView != card.InView) {
+            card.InView = inView;
+            Show(card.Rect, inView);
+            Show(card.Glow, inView && card.InUse);
+        }
         if (card.Bottom > y - KeepMargin && card.Top < y + h + KeepMargin) {
             if (card.Texture && !card.Texture->IsCreated()) card.Baked = false;
             if (!card.Baked && card.Bottom > y - BakeMargin && card.Top < y + h + BakeMargin) due_.push_back(i);

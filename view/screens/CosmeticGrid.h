@@ -10,7 +10,8 @@
 // retried, oldest attempt first, so failing renders cannot starve the rest. A card keeps its texture
 // while within KeepMargin; beyond that the texture goes back to the grid's pool for reuse. Every
 // texture the grid makes is held by exactly one card or by the pool; ReleasePictures (the shop calls
-// it when it leaves the tab) and the grid's destruction destroy them all.
+// it when it leaves the tab) and the grid's destruction destroy them all. Cards wholly outside the
+// visible area are switched off (frame and glow) in the same pass, so only what can be seen is drawn.
 //
 // The cards never change after Create; Refresh brings badges, tints and the count line up to date with
 // ownership, selection and new marks, read from the cosmetic service each time. The grid keeps no
@@ -95,6 +96,10 @@ public:
         float Top = 0;     // from the content's top edge down to the card's top edge
         float Bottom = 0;  // Top + CardHeight
         bool Baked = false;
+        // The design is the one worn (Refresh), and the card overlaps the visible area (the streaming
+        // pass); a card out of view is switched off whole, so it costs the canvas nothing.
+        bool InUse = false;
+        bool InView = true;
         // When the card was last rendered (a running count of the grid's renders), 0 for never since it
         // last held no texture; the streaming serves the lowest first.
         std::uint64_t LastAttempt = 0;

@@ -273,6 +273,11 @@ TEST(CosmeticGrid, StreamingRendersAtMostThreeAFrameAndRecyclesFarTextures) {
     s.h.Frame();
     EXPECT_EQ(first.Texture, nullptr);
     EXPECT_FALSE(first.Baked);
+    // Out of view, the worn design's card is switched off whole, glow and all.
+    ASSERT_TRUE(first.InUse);
+    EXPECT_FALSE(first.Rect->Object().IsActiveSelf());
+    EXPECT_FALSE(first.Glow->Object().IsActiveSelf());
+    EXPECT_TRUE(first.Check->Object().IsActiveSelf());
     EXPECT_EQ(first.Picture->texture, nullptr);
     EXPECT_EQ(first.Picture->color, CosmeticGrid::Placeholder(first.Item));
     for (int frame = 0; frame < 10; ++frame) s.h.Frame();
@@ -289,6 +294,9 @@ TEST(CosmeticGrid, StreamingRendersAtMostThreeAFrameAndRecyclesFarTextures) {
         EXPECT_LE(grid.RenderCount() - before, 3u);
     }
     EXPECT_TRUE(first.Baked);
+    EXPECT_TRUE(first.Rect->Object().IsActiveSelf());
+    EXPECT_TRUE(first.Glow->Object().IsActiveSelf());
+    for (const auto& c : grid.Cards()) EXPECT_EQ(c.Rect->Object().IsActiveSelf(), c.Top < s.ViewHeight()) << c.Item.id;
     EXPECT_EQ(grid.TexturesMade(), made);
     EXPECT_EQ(grid.BakedCount(), near);
 

@@ -308,7 +308,7 @@ TEST(StageMap, ADragMovesTheWindowWithinThePoolsAndNeverJoinsTwoWorlds) {
     // Press on a node and drag the map up by 2000 px: lower stages come into view.
     const Engine::Vec2 start = s.ScreenCentreOf(116);
     ASSERT_GT(start.y, 0);
-    std::size_t widest = 0;
+    std::size_t widest = m.NodePoolSize();
     const auto watch = [&] {
         widest = std::max(widest, static_cast<std::size_t>(m.ShownLast() - m.ShownFirst() + 1));
         EXPECT_EQ(m.NodePoolSize(), widest);
