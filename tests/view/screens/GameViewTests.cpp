@@ -363,6 +363,9 @@ TEST(GameViewHintTest, AHintForAPlayThatEndedMeanwhileIsDropped) {
     game.Frame(30);
     game.view->OnHintRequested();
     game.Services().Flow().ExitStage(GameState::Home);
+    EXPECT_FALSE(game.view->HintBusy()) << "the end of the play dropped the search";
+    EXPECT_EQ(game.view->Board()->Session(), nullptr);
+    EXPECT_EQ(game.view->Hud()->BoundSession(), nullptr);
     game.Frame(30);
     EXPECT_FALSE(game.view->Offer()->IsShown());
     EXPECT_EQ(game.view->Offer()->CurrentTicket(), 0u);
@@ -388,6 +391,13 @@ TEST(GameViewDesignsTest, TheDesignsButtonOpensWhereNewDesignsWaitBackgroundsFir
     }
     game.view->Home()->ThemesRequested.Raise();
     EXPECT_TRUE(game.view->Shop()->IsShown());
+    EXPECT_EQ(game.view->Shop()->Tab(), std::optional<ShopTab>(ShopTab::Backgrounds));
+    game.view->Shop()->Close();
+    // The result's new-design button opens the shop on the design's own tab.
+    game.view->Result()->DesignsRequested.Raise(Cosmetics::CosmeticCategory::Bottle);
+    EXPECT_EQ(game.view->Shop()->Tab(), std::optional<ShopTab>(ShopTab::Bottles));
+    game.view->Shop()->Close();
+    game.view->Result()->DesignsRequested.Raise(Cosmetics::CosmeticCategory::Background);
     EXPECT_EQ(game.view->Shop()->Tab(), std::optional<ShopTab>(ShopTab::Backgrounds));
 }
 
