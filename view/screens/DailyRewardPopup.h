@@ -11,7 +11,7 @@
 //
 // Each frame while shown: today's card and its glow pulse while the reward can be claimed; otherwise the
 // countdown is rewritten when its second changes, and the page turns claimable by itself at midnight.
-// A cycle longer than the seven cards shows every day from the seventh on on the last card.
+// In a cycle longer than seven days the last card stands for every day from the seventh on.
 //
 // Reads the clock only through the services' IClock. Main thread only; the advertisement's answer may
 // come inside the request or frames later, and claims nothing once the page is closed.

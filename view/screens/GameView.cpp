@@ -280,6 +280,7 @@ void GameView::OnBackAction(Core::BackAction action) {
 }
 
 void GameView::OnSessionStarted(const std::shared_ptr<Gameplay::PuzzleSession>& session) {
+    if (!started_) return;
     if (hints_) hints_->Cancel();
     board_->Bind(session);
     hud_->Bind(session);
@@ -288,6 +289,7 @@ void GameView::OnSessionStarted(const std::shared_ptr<Gameplay::PuzzleSession>& 
 }
 
 void GameView::OnSessionEnded(const std::shared_ptr<Gameplay::PuzzleSession>& /*session*/) {
+    if (!started_) return;
     if (hints_) hints_->Cancel();
     tip_->Hide();
     tutorial_->Stop();
@@ -327,6 +329,7 @@ void GameView::WearSkin(const std::string& id) {
 }
 
 ShopTab GameView::DesignsTab() const {
+    if (!services_) return ShopTab::Backgrounds;
     const Cosmetics::CosmeticService& cosmetics = services_->Cosmetics();
     if (cosmetics.NewCount(Cosmetics::CosmeticCategory::Background) != 0 ||
         cosmetics.NewCount(Cosmetics::CosmeticCategory::Bottle) < 1) {

@@ -51,6 +51,7 @@ bool IsDone(const Gameplay::PuzzleSession& session) { return session.IsPaused() 
 void GameView::OnStateChanged(GameState /*from*/, GameState to) { ApplyState(to); }
 
 void GameView::ApplyState(GameState state) {
+    if (!started_) return;  // nothing was built
     const bool home = state == GameState::Boot || state == GameState::Home;
     home_->SetVisible(home);
     shelf_->Object().SetActive(home);

@@ -16,7 +16,9 @@
 #include "view/kit/Ui.h"
 
 #include <algorithm>
-#include <functional>
+#include <iterator>
+#include <string_view>
+#include <tuple>
 
 namespace Brimwell::View {
 
@@ -34,6 +36,14 @@ int FirstColour(const Gameplay::PuzzleSession& play, int (Puzzle::StageRules::*r
     return -1;
 }
 
+// The largest value of `read` over the containers, 0 for none.
+int Largest(const Gameplay::PuzzleSession& play, int (Puzzle::StageRules::*read)(int) const noexcept) {
+    int most = 0;
+    const int count = play.Board().ContainerCount();
+    for (int c = 0; c < count; ++c) most = std::max(most, (play.Rules().*read)(c));
+    return most;
+}
+
 // The board draws its cap ring in the frame of a whole bottle, the ring round the neck and the rest
 // clear; a picture of that size would put the ring far above the panel. The picture takes the neck's
 // strip of it (from as far below the interior's top as the frame reaches above it), so the ring sits
@@ -43,16 +53,9 @@ std::shared_ptr<Engine::Sprite> RingOnly(const std::shared_ptr<Engine::Sprite>& 
     const Engine::Rect frame = ring->TextureRect();
     if (frame.width != bottle.spriteWidth || frame.height != bottle.spriteHeight || !ring->GetTexture()) return ring;
     const float bottom = std::max(0.0f, 2 * bottle.interiorTop - bottle.spriteHeight);
+    if (bottom >= frame.height) return ring;
     return Engine::Sprite::Create(ring->GetTexture(), {frame.x, frame.y + bottom, frame.width, frame.height - bottom}, {0.5f, 0.5f},
                                   ring->PixelsPerUnit(), {}, ring->name);
-}
-
-// The largest value of `read` over the containers, 0 for none.
-int Largest(const Gameplay::PuzzleSession& play, int (Puzzle::StageRules::*read)(int) const noexcept) {
-    int most = 0;
-    const int count = play.Board().ContainerCount();
-    for (int c = 0; c < count; ++c) most = std::max(most, (play.Rules().*read)(c));
-    return most;
 }
 
 }  // namespace
@@ -73,29 +76,37 @@ void TipBanner::Build() {
         Flags shownFor;
     };
     // Later rows draw on top of earlier ones.
+    // clang-format off
     const Row rows[] = {
-        {"Hidden", art.hiddenMark, {0, 0}, 3.0f, Flags::HiddenLayers},
-        {"Ice", art.iceBadge, {0, 0}, 2.6f, Flags::FrozenBottles},
-        {"Digit", art.digit4, {0, 5}, IceDigitScale, Flags::FrozenBottles},
-        {"Shackle", art.lockShackle, {0, 72}, 2.3f, Flags::LockedBottles},
-        {"Body", art.lockBody, {0, -8}, 2.3f, Flags::LockedBottles},
-        {"Timer", art.challengeBadge, {0, 0}, 2.3f, Flags::MoveLimit},
-        {"CapRing", RingOnly(art.capRing, art.bottle), {0, -20}, 2.2f, Flags::ColorCaps},
-        {"Clamp", art.neckClamp, {0, -10}, 2.2f, Flags::NarrowNecks},
-        {"Stone", art.stone, {0, 0}, 2.4f, Flags::Stones},
-        {"Bomb", art.bomb, {0, -10}, 2.1f, Flags::Bombs},
-        {"BombDigit", art.digit5, {0, -8}, BombDigitScale, Flags::Bombs},
-        {"Bottle", art.addBottleButton, {0, 0}, 1.1f, Flags::Tight},
-        {"No", art.noSign, {62, -52}, 0.9f, Flags::Tight},
+        {"Hidden",    art.hiddenMark,                    {0, 0},    3.0f,           Flags::HiddenLayers},
+        {"Ice",       art.iceBadge,                      {0, 0},    2.6f,           Flags::FrozenBottles},
+        {"Digit",     art.digit4,                        {0, 5},    IceDigitScale,  Flags::FrozenBottles},
+        {"Shackle",   art.lockShackle,                   {0, 72},   2.3f,           Flags::LockedBottles},
+        {"Body",      art.lockBody,                      {0, -8},   2.3f,           Flags::LockedBottles},
+        {"Timer",     art.challengeBadge,                {0, 0},    2.3f,           Flags::MoveLimit},
+        {"CapRing",   RingOnly(art.capRing, art.bottle), {0, -20},  2.2f,           Flags::ColorCaps},
+        {"Clamp",     art.neckClamp,                     {0, -10},  2.2f,           Flags::NarrowNecks},
+        {"Stone",     art.stone,                         {0, 0},    2.4f,           Flags::Stones},
+        {"Bomb",      art.bomb,                          {0, -10},  2.1f,           Flags::Bombs},
+        {"BombDigit", art.digit5,                        {0, -8},   BombDigitScale, Flags::Bombs},
+        {"Bottle",    art.addBottleButton,               {0, 0},    1.1f,           Flags::Tight},
+        {"No",        art.noSign,                        {62, -52}, 0.9f,           Flags::Tight},
     };
+    // clang-format on
     static_assert(std::size(rows) == std::tuple_size_v<decltype(parts_)>);
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         parts_[i] = {rows[i].shownFor, World(rows[i].name, rows[i].sprite, rows[i].position, rows[i].scale)};
     }
-    iceDigit_ = parts_[2].image;
-    lockBody_ = parts_[4].image;
-    capRing_ = parts_[6].image;
-    bombDigit_ = parts_[10].image;
+    // The parts that Show tints or renumbers.
+    auto named = [&](std::string_view name) {
+        for (std::size_t i = 0; i < parts_.size(); ++i)
+            if (name == rows[i].name) return parts_[i].image;
+        return Engine::Ref<Engine::UiImage>();
+    };
+    iceDigit_ = named("Digit");
+    lockBody_ = named("Body");
+    capRing_ = named("CapRing");
+    bombDigit_ = named("BombDigit");
 
     text_ = Ui::AddPersian("Text", &panel.Object(), art.font, TextSize, Ui::Ink, Ui::Center, {0, 6}, {TextWidth, 150}, "",
                            Engine::TextAnchor::MiddleCenter, 0, std::nullopt, false, true);

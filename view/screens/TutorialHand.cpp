@@ -63,10 +63,12 @@ Puzzle::Move TutorialHand::NextMove() {
     // The pour count alone survives an undo, so the answer is kept for the position itself.
     const Position here = Key();
     if (cachedAt_ == here) return cachedMove_;
+    // Filed before the search: a search that fails is not run again every frame for the same position.
+    cachedMove_ = {-1, -1};
+    cachedAt_ = here;
     Gameplay::HintService& hints = Services()->Hints();
     const Gameplay::HintResult hint = hints.Compute(hints.CreateRequest(play));
-    cachedMove_ = hint.Kind == Gameplay::HintKind::Move ? hint.Move : Puzzle::Move(-1, -1);
-    cachedAt_ = here;
+    if (hint.Kind == Gameplay::HintKind::Move) cachedMove_ = hint.Move;
     return cachedMove_;
 }
 

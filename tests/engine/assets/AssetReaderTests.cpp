@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace Brimwell::Engine {
 namespace {
@@ -61,7 +63,7 @@ TEST(AssetReaderTests, ErrorsNameTheAssetTheRootAndTheReason) {
 }
 
 TEST(AssetReaderTests, ReadsEmptyAndMultiBufferFilesWhole) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brimwell-asset-tests";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("brimwell-asset-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sub");
     std::string big(200 * 1024 + 7, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);

@@ -11,6 +11,8 @@
 #include "engine/render/Texture.h"
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace Brimwell::Engine::Testing {
 namespace {
@@ -44,7 +46,7 @@ TEST(GlDisplayTest, HeadlessAppDrawsFramesAndWritesScreenshots) {
     });
     ASSERT_TRUE(driver.Step(2));
 
-    const std::string path = (std::filesystem::temp_directory_path() / "brimwell-display-test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("brimwell-display-test-" + std::to_string(::getpid()) + ".png")).string();
     ASSERT_TRUE(driver.Screenshot(path));
     const Image shot = Image::LoadPng(path);
     std::filesystem::remove(path);
@@ -80,7 +82,7 @@ TEST(GlDisplayTest, AWindowedDisplayDrawsIntoTheBackBufferAndReadsScreenshotsBef
     camera.clearColor = {1, 0.5f, 0, 1};
     display.Render(scene);
     EXPECT_EQ(display.Frame(), nullptr);
-    const std::string path = (std::filesystem::temp_directory_path() / "brimwell-window-test.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("brimwell-window-test-" + std::to_string(::getpid()) + ".png")).string();
     std::filesystem::remove(path);
     ASSERT_TRUE(display.SaveScreenshot(path));
     EXPECT_EQ(display.PendingScreenshot(), path);

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <vector>
+#include <string>
+#include <unistd.h>
 
 namespace Brimwell::Engine::Testing {
 namespace {
@@ -194,7 +196,7 @@ TEST_F(GraphicsTest, PngRowsAreFlippedSoTheTopOfThePictureIsAtVOne) {
     picture.Set(1, 1, {255, 0, 0, 255});
     picture.Set(0, 0, {0, 0, 255, 255});  // bottom row blue
     picture.Set(1, 0, {0, 0, 255, 255});
-    const std::string path = (std::filesystem::temp_directory_path() / "brimwell-render-flip.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("brimwell-render-flip-" + std::to_string(::getpid()) + ".png")).string();
     picture.SavePng(path);
     const Image back = Image::LoadPng(path);
     EXPECT_EQ(back.At(0, 1), (Rgba{255, 0, 0, 255}));

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 using namespace Brimwell;
 using namespace Brimwell::View;
@@ -216,7 +217,7 @@ TEST_F(ArtCatalogReaderTest, ValuesThatCannotBeUsedKeepTheirDefaults) {
 
 TEST_F(ArtCatalogReaderTest, TheDeviceFreeCheckFindsTheSameFaults) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(::testing::TempDir()) / "art-check";
+    const fs::path root = fs::path(::testing::TempDir()) / ("art-check-" + std::to_string(::getpid()));
     fs::create_directories(root / "art");
     fs::copy_file(Testing::FixtureAssets() + "/art/ui.png", root / "art/ui.png", fs::copy_options::overwrite_existing);
     std::ofstream(root / "art/catalog.json")

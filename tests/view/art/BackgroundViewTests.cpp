@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace Brimwell::View {
 namespace {
@@ -127,7 +129,7 @@ TEST(BackgroundViewSize, RoundsHalvesToEvenAndKeepsEightPixels) {
 // Without the backdrop shader (and no material in an art catalog) the view shows its fallback colour.
 TEST(BackgroundViewFallback, ShowsThePlainColourAndStillAnnouncesEachBake) {
     Testing::KitScene kit(108, 240);
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "brimwell-no-shaders";
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("brimwell-no-shaders-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     BackdropRenderer::ForgetMaterialForTests();
     Engine::ShaderLibrary::SetRoot(empty.string());

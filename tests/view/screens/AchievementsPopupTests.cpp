@@ -324,6 +324,21 @@ TEST(AchievementsPopup, EveryShowingStartsAtTheTop) {
     EXPECT_EQ(scroll.content.Get(), page.popup->Content());
 }
 
+TEST(AchievementsPopup, ADragAnywhereInTheListScrollsIt) {
+    Page page;
+    page.Open();
+    // Between two cards as well as on one: the cards take no hits, the list's viewport does.
+    for (const float x : {540.0f, 40.0f}) {
+        page.popup->Content()->SetAnchoredPosition({0, 0});
+        page.popup->Scroll()->StopMovement();
+        page.h.ui.Down({x, 700});
+        for (int step = 1; step <= 10; ++step) page.h.ui.MoveTo({x, 700.0f + 30.0f * static_cast<float>(step)});
+        page.h.ui.Up({x, 1000});
+        EXPECT_NEAR(page.popup->Content()->AnchoredPosition().y, 300.0f, 40.0f) << x;
+        EXPECT_TRUE(page.popup->IsShown());
+    }
+}
+
 TEST(AchievementsPopup, NewRowsPulseOnlyDuringTheShowingThatClearsThem) {
     Page page(WithAchievements({Define("fresh", AchievementMetric::StagesCompleted, 1, 50),
                                 Define("locked", AchievementMetric::HintsUsed, 3, 50)}));

@@ -1,4 +1,5 @@
 #include "EditedStages.h"
+#include "GameViewScene.h"
 #include "ScreenHarness.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -13,7 +14,10 @@
 #include "view/kit/Fa.h"
 #include "view/kit/PersianLabel.h"
 #include "view/kit/PersianNumbers.h"
+#include "view/screens/AchievementToast.h"
 #include "view/screens/DailyRewardPopup.h"
+#include "view/screens/GameView.h"
+#include "view/screens/HomeScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,8 @@ TEST(DailyRewardPopup, ANewPlayersFirstClaimPaysTheFirstDayAndFliesSixCoinsIntoT
     const std::int64_t before = s.Balance();
     ASSERT_TRUE(s.h.Tap(std::string(Root) + "Claim"));
     EXPECT_EQ(s.Balance(), before + 100);
+    // The pill shows the new balance at once, before the coins land.
+    EXPECT_EQ(s.h.Find("UI/SafeArea/Daily/Coins/Amount")->Get<Engine::Label>()->text, PersianNumbers::FormatGrouped(before + 100));
     EXPECT_EQ(s.popup->CoinsInFlight(), 6u);
     EXPECT_TRUE(s.popup->IsBusy());
     EXPECT_TRUE(s.popup->IsClaimed(0));
@@ -503,4 +509,37 @@ TEST(DailyRewardPopup, AnEmptyRewardListShowsNothingToClaim) {
     }
     EXPECT_FALSE(s.popup->ClaimButton()->Object().IsActiveSelf());
     EXPECT_FALSE(s.popup->DoubleButton()->Object().IsActiveSelf());
+}
+
+// ---- in the game, under the view root
+
+TEST(DailyRewardPopupInGame, HomesDailyButtonOpensThePageAndClosingItAnnouncesTheFirstGift) {
+    View::Testing::GameViewScene game;
+    game.Seconds(2.5f);  // the home intro
+    ASSERT_TRUE(game.view->Home()->IntroDone());
+    DailyRewardPopup& daily = *game.view->Daily();
+    EXPECT_FALSE(daily.IsShown()) << "a new player is not offered the reward by itself";
+    ASSERT_TRUE(game.Tap("View/UI/SafeArea/Home/Menu/Daily"));
+    game.Seconds(0.3f);
+    ASSERT_TRUE(daily.IsShown());
+    EXPECT_EQ(daily.TodayIndex(), 0);
+    game.Screenshot("daily-in-game");
+
+    ASSERT_TRUE(game.Tap("View/UI/SafeArea/Daily/Content/Claim"));
+    for (int frame = 0; frame < 180 && daily.IsShown(); ++frame) game.Frame();
+    ASSERT_FALSE(daily.IsShown());
+    const auto& unlocked = game.Services().Store().Data().unlockedAchievements;
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "daily_1"), unlocked.end());
+    EXPECT_EQ(game.view->AchievementBanner()->ShownCount(), 1);
+    EXPECT_TRUE(game.view->AchievementBanner()->IsShown());
+    game.Seconds(0.6f);
+    game.Screenshot("daily-in-game-toast");
+}
+
+TEST(DailyRewardPopupInGame, AfterThreeStagesThePageOpensByItselfOnceTheIntroEnds) {
+    View::Testing::GameViewScene game;
+    game.Services().Store().Data().statistics.stagesCompleted = 3;
+    game.Seconds(2.5f);
+    EXPECT_TRUE(game.view->Daily()->IsShown());
+    EXPECT_EQ(game.Services().Back().OpenDialogCount(), 1);
 }

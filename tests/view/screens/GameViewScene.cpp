@@ -74,10 +74,16 @@ GameViewScene::GameViewScene(GameViewSceneOptions options)
         taps->worldCamera = camera;
         input.Add<Runtime::BackButtonInput>();
     }
+    if (!options.viewLater) AddView();
+    if (options.start) Frame();
+}
+
+GameView& GameViewScene::AddView() {
+    if (view) return *view;
     auto root = std::make_unique<GameView>();
     root->Configure(ProjectCatalog(), camera, taps);
     view = static_cast<GameView*>(&scene.CreateObject("View").Adopt(std::move(root)));
-    if (options.start) Frame();
+    return *view;
 }
 
 GameViewScene::~GameViewScene() {

@@ -41,6 +41,8 @@ struct GameViewSceneOptions {
     bool withTapInput = true;
     // Start with the first frame; false leaves every object built but no frame run.
     bool start = true;
+    // The view root is added by AddView, not at construction (the host then runs alone first).
+    bool viewLater = false;
 };
 
 class GameViewScene {
@@ -61,6 +63,8 @@ public:
     Runtime::BoardTapInput* taps = nullptr;
     GameView* view = nullptr;
 
+    // Adds the view root given the project's art (once; the constructor does it unless viewLater).
+    GameView& AddView();
     Core::GameServices& Services() const;
     Engine::SceneObject* Find(std::string_view path) const { return scene.FindPath(path); }
 

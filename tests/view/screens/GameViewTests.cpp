@@ -26,6 +26,7 @@
 #include "view/screens/StuckPopup.h"
 #include "view/art/BottleSkins.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectNode.h"
 #include "engine/render/Camera.h"
 #include "host/input/BoardTapInput.h"
 
@@ -78,6 +79,40 @@ TEST(GameViewStartTest, AStageStartedThroughTheServicesShowsTheBoardAndTheHud) {
     EXPECT_EQ(game.view->Hud()->BoundSession(), play);
     EXPECT_EQ(game.view->Board()->Bottles().size(), static_cast<std::size_t>(play->Board().ContainerCount()));
     game.Screenshot("gameview-stage1");
+}
+
+TEST(GameViewStartTest, AStageRunningBeforeTheViewStartsIsBoundBeforeTheFirstStateIsShown) {
+    GameViewSceneOptions options;
+    options.viewLater = true;
+    GameViewScene game(options);
+    auto play = game.StartStage(1);
+    ASSERT_EQ(game.Services().States().Current(), GameState::Playing);
+    GameView& view = game.AddView();
+    game.Frame();
+    ASSERT_TRUE(view.IsReady());
+    EXPECT_EQ(view.Board()->Session(), play);
+    EXPECT_EQ(view.Hud()->BoundSession(), play);
+    EXPECT_TRUE(view.Hud()->IsShown());
+    EXPECT_TRUE(view.Board()->Object().IsActiveSelf());
+    EXPECT_FALSE(view.Home()->IsShown());
+}
+
+TEST(GameViewStartTest, BoardTapsAreBlockedOverTheInterfaceAndOnBusyBottles) {
+    GameViewScene game;
+    auto play = game.StartStage(1);
+    game.Frame(30);
+    ASSERT_TRUE(game.taps->IsScreenPointBlocked);
+    ASSERT_TRUE(game.taps->IsContainerBlocked);
+    Engine::Vec2 hint;
+    ASSERT_TRUE(game.Find("View/UI/SafeArea/Hud/Hint")->Get<Engine::RectNode>()->ScreenCenter(hint));
+    EXPECT_TRUE(game.taps->IsScreenPointBlocked(hint));
+    EXPECT_FALSE(game.taps->IsScreenPointBlocked({540, 960})) << "the middle of the board is free";
+    const Puzzle::Move move = play->NextStoredSolutionMove();
+    ASSERT_TRUE(play->TryMove(move.From, move.To));
+    game.Frame();
+    EXPECT_TRUE(game.taps->IsContainerBlocked(move.To)) << "a bottle being poured into takes no tap";
+    game.Settle();
+    EXPECT_FALSE(game.taps->IsContainerBlocked(move.To));
 }
 
 // ---- the screens of each state
@@ -328,6 +363,9 @@ TEST(GameViewHintTest, AHintForAPlayThatEndedMeanwhileIsDropped) {
     game.Frame(30);
     game.view->OnHintRequested();
     game.Services().Flow().ExitStage(GameState::Home);
+    EXPECT_FALSE(game.view->HintBusy()) << "the end of the play dropped the search";
+    EXPECT_EQ(game.view->Board()->Session(), nullptr);
+    EXPECT_EQ(game.view->Hud()->BoundSession(), nullptr);
     game.Frame(30);
     EXPECT_FALSE(game.view->Offer()->IsShown());
     EXPECT_EQ(game.view->Offer()->CurrentTicket(), 0u);
@@ -353,6 +391,13 @@ TEST(GameViewDesignsTest, TheDesignsButtonOpensWhereNewDesignsWaitBackgroundsFir
     }
     game.view->Home()->ThemesRequested.Raise();
     EXPECT_TRUE(game.view->Shop()->IsShown());
+    EXPECT_EQ(game.view->Shop()->Tab(), std::optional<ShopTab>(ShopTab::Backgrounds));
+    game.view->Shop()->Close();
+    // The result's new-design button opens the shop on the design's own tab.
+    game.view->Result()->DesignsRequested.Raise(Cosmetics::CosmeticCategory::Bottle);
+    EXPECT_EQ(game.view->Shop()->Tab(), std::optional<ShopTab>(ShopTab::Bottles));
+    game.view->Shop()->Close();
+    game.view->Result()->DesignsRequested.Raise(Cosmetics::CosmeticCategory::Background);
     EXPECT_EQ(game.view->Shop()->Tab(), std::optional<ShopTab>(ShopTab::Backgrounds));
 }
 

@@ -154,6 +154,8 @@ TEST(StageMap, WorldsComeFromTheConfigurationElseHundredsCountedInWholeNumbers) 
 TEST(StageMap, OpensWithTheCurrentStageAtFourTenthsOfTheViewportGlowingAndPulsing) {
     MapStage s;
     s.Unlock(250);
+    // Building makes no node, dot or banner: the first window does.
+    EXPECT_EQ(s.map->NodePoolSize() + s.map->DotPoolSize() + s.map->BannerPoolSize(), 0u);
     s.Show();
     const StageMapScreen& m = *s.map;
     const float h = m.Viewport()->Size().y;
