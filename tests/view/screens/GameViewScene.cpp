@@ -23,7 +23,11 @@
 #include "view/board/BoardView.h"
 #include "view/board/BottleView.h"
 
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace Brimwell::View::Testing {
 
@@ -180,7 +184,18 @@ bool GameViewScene::Screenshot(const std::string& name) {
     Engine::Graphics::SetActiveTarget(target.get());
     const Engine::Image picture = Engine::Graphics::ReadPixels();
     camera->target = nullptr;
-    picture.SavePng(name + ".png");
+    // Pictures go where the other screen tests put theirs, never into whatever folder the run started in.
+    const char* shots = std::getenv("BRIMWELL_SHOTS");
+    const std::filesystem::path folder = shots && *shots ? std::filesystem::path(shots)
+                                                        : std::filesystem::temp_directory_path() / "brimwell-screens";
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) return false;
+    try {
+        picture.SavePng((folder / (name + ".png")).string());
+    } catch (const std::exception&) {
+        return false;
+    }
     return true;
 }
 

@@ -89,7 +89,8 @@ public:
     // Taps the stored solution's next move on the board and waits for the pours; false when none is left.
     bool TapStoredMove();
 
-    // Draws the scene as the screen would show it and writes it beside the test program.
+    // Draws the scene as the screen would show it and writes "<name>.png" into $BRIMWELL_SHOTS, else a
+    // folder under the system temp folder; false when it cannot be written.
     bool Screenshot(const std::string& name);
 
 private:
