@@ -1,6 +1,7 @@
 // Start-up of the game program: from starting the process to its first presented frame (headless,
 // 1080 x 1920), on a fresh data folder and again on the save that first start made; then each part
-// of the start-up timed on its own in this process (stage database, configuration, save, art catalog).
+// of the start-up timed on its own in this process (stage database, configuration, save, art catalog,
+// the first background bake and the first skin bakes).
 // Prints figures only.
 //
 //   StartupBench [runs]      (SDL_VIDEODRIVER=offscreen for no display)
@@ -10,7 +11,16 @@
 #include "host/HostComponents.h"
 #include "host/JsonPlayerDataSerializer.h"
 #include "host/SaveFileSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Graphics.h"
 #include "view/art/ArtCatalogReader.h"
+#include "view/art/BackgroundView.h"
+#include "view/art/BottleLook.h"
+#include "view/art/BottleLooks.h"
+#include "view/art/BottleSkinRenderer.h"
+#include "view/art/BottleSkins.h"
 
 #include <algorithm>
 #include <chrono>
@@ -142,12 +152,50 @@ int main(int argc, char** argv)
     graphics.height = 64;
     const auto device = Engine::GraphicsDevice::Create(graphics);
     const double art = TimePart(runs, [&] { (void)View::ArtCatalogReader::Read(assets); });
+    const std::shared_ptr<const View::ArtCatalog> catalog = View::ArtCatalogReader::Read(assets).catalog;
+
+    // The first background: the look a new player sees, baked at the phone's size as the view root's
+    // background canvas bakes it.
+    Engine::Screen::SetSize(1080, 1920);
+    double background = 0;
+    {
+        Engine::Scene scene;
+        Engine::SceneObject& canvas = scene.CreateObject("Background");
+        View::BackgroundView& view = View::BackgroundView::Create(canvas, catalog.get());
+        view.Show("bg_classic");
+        background = TimePart(runs, [&] {
+            view.Bake();
+            Engine::Graphics::Finish();
+        });
+        scene.DestroyAll();
+    }
+    // A new player wears plain glass, which bakes nothing; a designed skin bakes back and front for each
+    // capacity on screen (the home shelf's is 4).
+    View::BottleSkinRenderer::Setup(catalog.get());
+    std::shared_ptr<const View::BottleLook> designed;
+    for (const auto& look : View::BottleLooks::All())
+        if (look && look->Id != View::BottleLooks::PlainGlass) {
+            designed = look;
+            break;
+        }
+    double skin = -1;
+    if (designed) {
+        skin = TimePart(runs, [&] {
+            std::shared_ptr<Engine::Texture> back, front;
+            (void)View::BottleSkinRenderer::Bake(designed.get(), 4, back, front);
+            Engine::Graphics::Finish();
+        });
+    }
     std::printf("parts (median of %d, in this process):\n", runs);
     std::printf("  stage database  %8.2f ms\n", stages);
     std::printf("  configuration   %8.2f ms\n", config);
     std::printf("  save            %8.2f ms\n", save);
-    std::printf("  art catalog     %8.2f ms (not read at start-up until the view root loads it)\n", art);
-    std::printf("  background and skin bakes: not part of the start-up yet (no view root)\n");
+    std::printf("  art catalog     %8.2f ms\n", art);
+    std::printf("  first background bake (bg_classic, 1080 x 1920) %8.2f ms\n", background);
+    if (designed) {
+        std::printf("  first skin bakes: none for plain glass (a new player); %s at capacity 4 %8.2f ms\n",
+                    designed->Id.c_str(), skin);
+    }
     std::filesystem::remove_all(data);
     return 0;
 }

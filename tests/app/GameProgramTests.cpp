@@ -4,6 +4,7 @@
 #include "game/clock/SystemClock.h"
 #include "game/save/FileSaveService.h"
 #include "engine/assets/AssetReader.h"
+#include "engine/render/Image.h"
 #include "host/HostComponents.h"
 #include "host/JsonPlayerDataSerializer.h"
 #include "host/SaveFileSystem.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <set>
 #include <fstream>
 #include <poll.h>
 #include <string>
@@ -235,8 +237,9 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
     }
     Testing::TempFolder data;
     const std::string shot = data.File("window.png");
+    // Three seconds at the window's pace: Home with its intro played.
     const Outcome run = RunProgram({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", BRIMWELL_PROGRAM,
-                             "--data-dir", data.Path(), "--frames", "10", "--screenshot", shot},
+                             "--data-dir", data.Path(), "--frames", "180", "--screenshot", shot},
                             "");
     ASSERT_EQ(run.status, 0) << run.output;
     // 1080 x 1920 scaled to fit a 1024-pixel-high desktop, the portrait shape kept.
@@ -244,6 +247,41 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
     EXPECT_GT(width, 0) << run.output;
     EXPECT_LE(height, 1024);
     EXPECT_EQ(width * 16, height * 9);
+    // Home is drawn: the background and its buttons, not one clear colour.
+    const Engine::Image picture = Engine::Image::LoadPng(shot);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < picture.Height(); y += 4)
+        for (int x = 0; x < picture.Width(); x += 4) {
+            const auto p = picture.At(x, y);
+            colours.insert(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+        }
+    EXPECT_GT(colours.size(), 500u) << "the window shows no picture";
+}
+
+// The exit popup's Exit, as a player reaches it in the window: the back key on Home opens the popup,
+// a click on Exit ends the program, which saves and exits 0 with no signal. The window is the desktop
+// fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 220 canvas units below the centre.
+TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (bash scripts/setup installs both)";
+    }
+    Testing::TempFolder data;
+    const std::string script = std::string("export SDL_AUDIODRIVER=dummy; unset SDL_VIDEODRIVER; ") + "'" + BRIMWELL_PROGRAM +
+                               "' --data-dir '" + data.Path() + "' & pid=$!; " +
+                               "wid=$(xdotool search --sync --onlyvisible --name Brimwell | head -1); sleep 3; "
+                               "xdotool windowfocus --sync \"$wid\"; xdotool key Escape; sleep 1.5; "
+                               "kill -0 $pid 2>/dev/null && echo alive-after-back; "
+                               "xdotool mousemove --window \"$wid\" 270 590 click 1; "
+                               "for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+                               "if kill -0 $pid 2>/dev/null; then echo still-running; kill -TERM $pid; fi; "
+                               "wait $pid; echo exit=$?";
+    const Outcome run = RunProgram({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c", script}, "");
+    EXPECT_NE(run.output.find("alive-after-back"), std::string::npos) << "the back key alone must not end the game\n" << run.output;
+    EXPECT_EQ(run.output.find("still-running"), std::string::npos) << "Exit did not end the program\n" << run.output;
+    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    auto game = Services(data.Path());
+    EXPECT_EQ(game->Store().LoadStatus(), Save::SaveLoadStatus::Loaded);
 }
 
 }  // namespace

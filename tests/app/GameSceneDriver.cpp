@@ -11,7 +11,10 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/RectNode.h"
 #include "game/ads/SimulatedAdService.h"
+#include "game/save/FileSaveService.h"
 #include "host/GameBootstrap.h"
+#include "host/JsonPlayerDataSerializer.h"
+#include "host/SaveFileSystem.h"
 #include "view/board/BoardView.h"
 #include "view/board/BottleView.h"
 
@@ -105,6 +108,7 @@ GameSceneDriver::GameSceneDriver(GameSceneOptions options) : options_(std::move(
         recording_ = std::make_shared<Analytics::RecordingAnalyticsService>();
         GameBootstrap::AnalyticsOverride = recording_;
     }
+    if (options_.stages) GameBootstrap::StagesOverride = options_.stages;
     Engine::DataFolder::SetOverride(dataDir_);
     Engine::Random::Seed(options_.seed);
     Program::ChooseAssets(options_.assetsDir.empty() ? std::string(Program::DefaultAssets()) : options_.assetsDir);
@@ -172,7 +176,33 @@ Engine::Camera* GameSceneDriver::WorldCamera() const { return driver_ ? Engine::
 
 Engine::SceneObject* GameSceneDriver::Find(std::string_view path) const
 {
-    return driver_ ? driver_->GetScene().FindPath(path) : nullptr;
+    if (!driver_) return nullptr;
+    const Engine::Scene& scene = driver_->GetScene();
+    if (Engine::SceneObject* found = scene.FindPath(path)) return found;
+    // The canvases are children of the view root's object; a path may start below it.
+    for (const Engine::SceneObject* root : scene.Roots()) {
+        if (Engine::SceneObject* found = scene.FindPath(root->Name() + "/" + std::string(path))) return found;
+    }
+    return nullptr;
+}
+
+Engine::SceneObject* GameSceneDriver::FindNamed(std::string_view under, std::string_view name) const
+{
+    Engine::SceneObject* root = Find(under);
+    if (!root) return nullptr;
+    Engine::SceneObject* inactive = nullptr;
+    std::vector<Engine::SceneObject*> open = root->Children();
+    while (!open.empty()) {
+        Engine::SceneObject* object = open.front();
+        open.erase(open.begin());
+        if (object->Name() == name) {
+            if (object->IsActiveInTree()) return object;
+            if (!inactive) inactive = object;
+        }
+        const std::vector<Engine::SceneObject*> children = object->Children();
+        open.insert(open.end(), children.begin(), children.end());
+    }
+    return inactive;
 }
 
 bool GameSceneDriver::IsShown(std::string_view path) const
@@ -207,12 +237,15 @@ std::optional<Engine::Vec2> GameSceneDriver::BottlePoint(int index) const
     return Engine::Vec2{screen.x, screen.y};
 }
 
-bool GameSceneDriver::Tap(std::string_view path)
+bool GameSceneDriver::Tap(std::string_view path) { return TapObject(Find(path)); }
+
+bool GameSceneDriver::TapObject(const Engine::SceneObject* object)
 {
-    if (!IsShown(path)) return false;
-    const std::optional<Engine::Vec2> centre = ScreenCentre(path);
-    if (!centre) return false;
-    TapPixel(*centre);
+    if (!object || !object->IsActiveInTree()) return false;
+    const auto* rect = object->Get<Engine::RectNode>();
+    Engine::Vec2 centre;
+    if (!rect || !rect->ScreenCenter(centre)) return false;
+    TapPixel(centre);
     return true;
 }
 
@@ -257,7 +290,9 @@ bool GameSceneDriver::Frames(int count)
         const bool going = driver_->Step(1);
         frameCpu_.Add(ThreadCpuMilliseconds() - before);
         if (!going) return false;
+        if (options_.finishEveryFrame) Engine::Graphics::Finish();
         ++framesRun_;
+        if (options_.afterFrame) options_.afterFrame();
     }
     return true;
 }
@@ -298,6 +333,19 @@ double GameSceneDriver::TimedFrame()
     const double spent = ThreadCpuMilliseconds() - before;
     Engine::Graphics::Finish();
     return spent;
+}
+
+std::optional<Save::PlayerData> GameSceneDriver::ReadSaveFile() const
+{
+    Save::FileSaveService files(SaveFile(), std::make_shared<Runtime::JsonPlayerDataSerializer>(),
+                                std::make_shared<Runtime::SaveFileSystem>());
+    Save::SaveLoadStatus status{};
+    return files.Load(status);
+}
+
+std::string GameSceneDriver::SaveText(const Save::PlayerData& data)
+{
+    return Runtime::JsonPlayerDataSerializer().Serialize(data);
 }
 
 bool GameSceneDriver::QuitRequested() const { return driver_ && driver_->GetApp().QuitRequested(); }

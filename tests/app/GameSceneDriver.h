@@ -27,6 +27,8 @@
 #include "game/analytics/RecordingAnalyticsService.h"
 #include "game/clock/DateTime.h"
 #include "game/clock/ManualClock.h"
+#include "game/progression/IStageRepository.h"
+#include "game/save/PlayerData.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +65,14 @@ struct GameSceneOptions {
     std::shared_ptr<Ads::IAdService> ads;
     // Null: the driver's recording sink (Analytics()).
     std::shared_ptr<Analytics::IAnalyticsService> analytics;
+    // Replaces the stage repository the host reads (through its stages hook); empty keeps the game's.
+    std::function<std::shared_ptr<const Progression::IStageRepository>(std::shared_ptr<const Progression::IStageRepository>)>
+        stages;
+    // Waits for the GPU after every frame (glFinish), as a display that syncs to its refresh does. Off,
+    // the software rasteriser queues frame after frame of work and its memory grows without bound.
+    bool finishEveryFrame = true;
+    // Called after every frame the driver runs (a fake network's clock, say); may be empty.
+    std::function<void()> afterFrame;
     // Log lines are kept (Errors(), Warnings()) and, when set, printed as well.
     bool printLog = false;
 
@@ -101,9 +111,12 @@ public:
     Engine::Camera* WorldCamera() const;
 
     // ---- what the player sees
-    // The object at the path of names from the scene root ("UI/SafeArea/Hud/Undo"); null when a step
-    // is missing.
+    // The object at the path of names from the scene root, or from just below one of the roots (the
+    // view root's canvases: "UI/SafeArea/Hud/Undo"); null when a step is missing.
     Engine::SceneObject* Find(std::string_view path) const;
+    // The nearest object named `name` below the object at `under` (breadth first), active ones before
+    // inactive ones; null when there is none.
+    Engine::SceneObject* FindNamed(std::string_view under, std::string_view name) const;
     // The object exists and is active with all its parents.
     bool IsShown(std::string_view path) const;
     // The screen centre of the object's rectangle (pixels, origin bottom-left); nullopt when the object
@@ -116,6 +129,7 @@ public:
     // ---- the player's inputs; each runs the frames it takes (a press frame and a release frame)
     // False, with nothing fed, when the object is missing, hidden or has no rectangle.
     bool Tap(std::string_view path);
+    bool TapObject(const Engine::SceneObject* object);
     void TapPixel(Engine::Vec2 pixel);
     // False, with nothing fed, when the bottle has no screen point.
     bool TapBottle(int index);
@@ -145,6 +159,11 @@ public:
     // ---- output
     // Writes the last frame as a PNG.
     bool Screenshot(const std::string& path);
+    // The save file as the next start would read it (none when it cannot be read), and the same
+    // record written out; a record's text is how two records are compared.
+    std::optional<Save::PlayerData> ReadSaveFile() const;
+    static std::string SaveText(const Save::PlayerData& data);
+
     // Error and warning lines logged since the boot.
     std::size_t Errors() const { return forgottenErrors_ + log_->Count(Engine::LogLevel::Error); }
     std::size_t Warnings() const { return forgottenWarnings_ + log_->Count(Engine::LogLevel::Warning); }

@@ -1,0 +1,370 @@
+#include "tests/app/ScreenTour.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game/flow/BackNavigator.h"
+#include "game/flow/GameFlow.h"
+#include "game/flow/GameState.h"
+#include "game/flow/GameStateMachine.h"
+#include "game/progression/ProgressionService.h"
+#include "game/save/PlayerDataStore.h"
+#include "game/session/PuzzleSession.h"
+#include "puzzle/IBoardView.h"
+#include "puzzle/StageRuleFlags.h"
+#include "view/board/BoardView.h"
+#include "view/screens/CosmeticGrid.h"
+#include "view/screens/HomeScreen.h"
+#include "view/screens/ShopPopup.h"
+
+#include <memory>
+#include <random>
+
+namespace Brimwell::Testing {
+namespace {
+
+using Core::GameState;
+
+GameState StateOf(GameSceneDriver& game) { return game.Services()->States().Current(); }
+
+std::shared_ptr<Gameplay::PuzzleSession> Play(GameSceneDriver& game) { return game.Services()->Flow().Session(); }
+
+bool WaitFor(GameSceneDriver& game, std::string_view path, int frames = 240)
+{
+    return game.WaitUntil([&] { return game.IsShown(path); }, frames);
+}
+
+void DismissTips(GameSceneDriver& game)
+{
+    for (int guard = 0; guard < 4 && game.IsShown("UI/SafeArea/Tip"); ++guard) {
+        game.Back();
+        game.Frames(20);
+    }
+}
+
+bool TapPour(GameSceneDriver& game, int from, int to)
+{
+    const auto play = Play(game);
+    if (!play) return false;
+    const int before = play->TotalPours();
+    game.TapBottle(from);
+    game.TapBottle(to);
+    return play->TotalPours() > before;
+}
+
+// Pours back and forth (any legal pour) until the stage's move limit is spent.
+bool SpendMoves(GameSceneDriver& game)
+{
+    for (int guard = 0; guard < 200 && StateOf(game) == GameState::Playing; ++guard) {
+        const auto play = Play(game);
+        bool poured = false;
+        const int n = play->Board().ContainerCount();
+        for (int a = 0; a < n && !poured; ++a)
+            for (int b = 0; b < n && !poured; ++b)
+                if (a != b && play->CanTapMove(a, b)) poured = TapPour(game, a, b);
+        if (!poured) return false;
+        game.WaitUntilSettled();
+    }
+    return StateOf(game) == GameState::StageFailed;
+}
+
+// A sequence of legal pours that leaves the stage with no productive move while moves remain, found by
+// seeded random walks on a copy of the play that mostly pour onto liquid (mixing colours is how a
+// player paints himself into a corner); empty when none turned up.
+std::vector<Puzzle::Move> DeadEnd(const Gameplay::PuzzleSession& live)
+{
+    std::mt19937 random(7);
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        auto play = std::make_shared<Gameplay::PuzzleSession>(live.StagePtr(), live.Config());
+        std::vector<Puzzle::Move> walk;
+        for (int step = 0; step < 60 && !play->IsSolved(); ++step) {
+            if (play->IsStuck()) {
+                if (!play->IsOutOfMoves()) return walk;
+                break;
+            }
+            std::vector<Puzzle::Move> ontoLiquid, intoEmpty;
+            const int n = play->Board().ContainerCount();
+            for (int a = 0; a < n; ++a)
+                for (int b = 0; b < n; ++b)
+                    if (a != b && play->CanTapMove(a, b)) (play->Board().IsEmpty(b) ? intoEmpty : ontoLiquid).push_back({a, b});
+            const bool pickLiquid = !ontoLiquid.empty() && (intoEmpty.empty() || random() % 100 < 85);
+            const std::vector<Puzzle::Move>& from = pickLiquid ? ontoLiquid : intoEmpty;
+            if (from.empty()) break;
+            const Puzzle::Move move = from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+            play->TryMove(move.From, move.To);
+            walk.push_back(move);
+        }
+    }
+    return {};
+}
+
+bool OpenFromHome(GameSceneDriver& game, const std::string& button, double settle = 1.0)
+{
+    if (!WaitForHome(game)) return false;
+    if (!game.Tap("UI/SafeArea/Home/" + button)) return false;
+    game.Seconds(settle);
+    return true;
+}
+
+bool StageOneSolved(GameSceneDriver& game)
+{
+    if (!WaitForHome(game) || !PlayStage(game, 1)) return false;
+    if (!PourStoredSolution(game)) return false;
+    return WaitFor(game, "UI/SafeArea/Result");
+}
+
+bool OfferFromHud(GameSceneDriver& game, const char* button)
+{
+    if (!WaitForHome(game) || !PlayStage(game, 2)) return false;
+    game.Seconds(0.5);
+    if (!game.Tap(std::string("UI/SafeArea/Hud/") + button)) return false;
+    if (!WaitFor(game, "UI/SafeArea/Offer")) return false;
+    game.Seconds(0.8);
+    return true;
+}
+
+View::ShopPopup* OpenShop(GameSceneDriver& game)
+{
+    if (!OpenFromHome(game, "Menu/Themes")) return nullptr;
+    return game.Scene().FindAny<View::ShopPopup>();
+}
+
+bool SelectTab(GameSceneDriver& game, const char* name)
+{
+    for (Engine::SceneObject* object = game.FindNamed("UI/SafeArea/Shop", name); object;) {
+        if (object->Get<Engine::Button>()) return game.TapObject(object);
+        break;
+    }
+    return false;
+}
+
+// Taps the grid's second card (the first is the design worn now) to preview it.
+bool PreviewSecondCard(GameSceneDriver& game, View::CosmeticGrid* grid)
+{
+    if (!grid || grid->Cards().size() < 2) return false;
+    const auto& card = grid->Cards()[1];
+    if (!card.Button.Get() || !game.TapObject(&card.Button.Get()->Object())) return false;
+    game.Seconds(1.2);
+    return true;
+}
+
+}  // namespace
+
+bool WaitForHome(GameSceneDriver& game)
+{
+    auto* home = game.Scene().FindAny<View::HomeScreen>(true);
+    return home && game.WaitUntil([&] { return StateOf(game) == GameState::Home && home->IntroDone(); }, 400);
+}
+
+bool PlayStage(GameSceneDriver& game, int stageId, bool dismissTips)
+{
+    auto& data = game.Services()->Store().Data();
+    if (data.highestUnlockedStage < stageId) data.highestUnlockedStage = stageId;
+    if (!game.Tap("UI/SafeArea/Home/PlayRoot/Play")) return false;
+    if (!game.WaitUntil([&] { return StateOf(game) == GameState::Playing; }, 120)) return false;
+    const auto play = Play(game);
+    if (!play || play->Stage().id != stageId) return false;
+    if (dismissTips) {
+        game.Frames(30);
+        DismissTips(game);
+    }
+    return true;
+}
+
+bool PourStoredSolution(GameSceneDriver& game, bool leaveLast)
+{
+    const auto play = Play(game);
+    if (!play) return false;
+    for (auto move = play->NextStoredSolutionMove(); move.From >= 0 && !play->IsSolved(); move = play->NextStoredSolutionMove()) {
+        if (leaveLast && play->MoveCount() + 1 == static_cast<int>(play->StoredSolution().size())) return true;
+        if (!TapPour(game, move.From, move.To)) return false;
+        if (!game.WaitUntilSettled()) return false;
+    }
+    return play->IsSolved();
+}
+
+int FirstStageWhere(GameSceneDriver& game, const std::function<bool(const Puzzle::StageDefinition&)>& matches)
+{
+    const auto& stages = game.Services()->Progression().Stages();
+    for (int id = 2; id <= stages.Count(); ++id) {
+        const auto stage = stages.Get(id);
+        if (stage && matches(*stage)) return id;
+    }
+    return 0;
+}
+
+std::vector<TourStop> ScreenTour()
+{
+    using Flags = Puzzle::StageRuleFlags;
+    const auto moveLimit = [](const Puzzle::StageDefinition& s) { return s.modifiers && s.modifiers->moveLimit > 0; };
+    std::vector<TourStop> tour;
+    tour.push_back({"home-intro", "0.4 s into the intro", [](GameSceneDriver& game) {
+                        game.Seconds(0.4);
+                        return StateOf(game) == GameState::Home;
+                    }});
+    tour.push_back({"home", "after the intro", [](GameSceneDriver& game) {
+                        const bool ok = WaitForHome(game);
+                        game.Seconds(0.5);
+                        return ok;
+                    }});
+    tour.push_back({"map", "Home, Map", [](GameSceneDriver& game) {
+                        return OpenFromHome(game, "Menu/Map", 1.2) && StateOf(game) == GameState::StageSelection;
+                    }});
+    tour.push_back({"tutorial", "stage 1, the hand", [](GameSceneDriver& game) {
+                        const bool ok = WaitForHome(game) && PlayStage(game, 1);
+                        game.Seconds(1.0);
+                        return ok;
+                    }});
+    tour.push_back({"pour", "stage 1, first pour", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game) || !PlayStage(game, 1)) return false;
+                        const auto move = Play(game)->NextStoredSolutionMove();
+                        const bool ok = TapPour(game, move.From, move.To);
+                        game.Frames(9);
+                        return ok && game.Board()->IsBusy();
+                    }});
+    tour.push_back({"result", "stage 1 solved", [](GameSceneDriver& game) {
+                        const bool ok = StageOneSolved(game);
+                        game.Seconds(1.3);
+                        return ok;
+                    }});
+    tour.push_back({"toast", "over the result", [](GameSceneDriver& game) {
+                        const bool ok = StageOneSolved(game);
+                        game.Seconds(2.0);
+                        return ok && game.IsShown("UI/SafeArea/AchievementBanner");
+                    }});
+    tour.push_back({"hud", "stage 2, no move limit", [](GameSceneDriver& game) {
+                        if (!StageOneSolved(game)) return false;
+                        game.Seconds(1.2);
+                        if (!game.Tap("UI/SafeArea/Result/Panel/Next")) return false;
+                        const bool ok = game.WaitUntil([&] { return StateOf(game) == GameState::Playing; }, 120);
+                        game.Seconds(1.0);
+                        return ok;
+                    }});
+    tour.push_back({"hud-move-limit", "first stage with a limit", [moveLimit](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        const int id = FirstStageWhere(game, moveLimit);
+                        const bool ok = id > 0 && PlayStage(game, id);
+                        game.Seconds(1.0);
+                        return ok && game.IsShown("UI/SafeArea/Hud/Moves");
+                    }});
+    tour.push_back({"tip", "first stage with a mechanic", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        const int id = FirstStageWhere(game, [](const Puzzle::StageDefinition& s) { return s.specialRules != Flags::None; });
+                        const bool ok = id > 0 && PlayStage(game, id, false);
+                        game.Seconds(1.2);
+                        return ok && game.IsShown("UI/SafeArea/Tip");
+                    }});
+    tour.push_back({"stuck-moves", "the limit spent", [moveLimit](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        const int id = FirstStageWhere(game, moveLimit);
+                        if (id <= 0 || !PlayStage(game, id) || !SpendMoves(game)) return false;
+                        const bool ok = WaitFor(game, "UI/SafeArea/Stuck");
+                        game.Seconds(0.8);
+                        return ok && game.IsShown("UI/SafeArea/Stuck/Panel/Moves");
+                    }});
+    tour.push_back({"stuck-bottle", "no productive move", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        for (int id = 2; id <= 40; ++id) {
+                            const auto stage = game.Services()->Progression().Stages().Get(id);
+                            if (!stage || (stage->modifiers && stage->modifiers->moveLimit > 0)) continue;
+                            if ((stage->specialRules & Flags::Bombs) != Flags::None) continue;
+                            Gameplay::PuzzleSession probe(stage);
+                            const std::vector<Puzzle::Move> walk = DeadEnd(probe);
+                            if (walk.empty()) continue;
+                            if (!PlayStage(game, id)) return false;
+                            for (const Puzzle::Move& move : walk) {
+                                if (!TapPour(game, move.From, move.To)) return false;
+                                game.WaitUntilSettled();
+                            }
+                            const bool ok = WaitFor(game, "UI/SafeArea/Stuck");
+                            game.Seconds(0.8);
+                            return ok && game.IsShown("UI/SafeArea/Stuck/Panel/AddBottle");
+                        }
+                        return false;
+                    }});
+    tour.push_back({"pause", "back key in a stage", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game) || !PlayStage(game, 2)) return false;
+                        game.Seconds(0.5);
+                        game.Back();
+                        game.Seconds(0.8);
+                        return StateOf(game) == GameState::Paused;
+                    }});
+    tour.push_back({"offer-undo", "free undos spent", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game) || !PlayStage(game, 2)) return false;
+                        const auto play = Play(game);
+                        for (int guard = 0; guard < 12 && play->UndosRemaining() > 0; ++guard) {
+                            const auto move = play->NextStoredSolutionMove();
+                            if (!TapPour(game, move.From, move.To)) return false;
+                            game.WaitUntilSettled();
+                            game.Tap("UI/SafeArea/Hud/Undo");
+                            game.WaitUntilSettled();
+                        }
+                        const auto move = play->NextStoredSolutionMove();
+                        if (!TapPour(game, move.From, move.To)) return false;
+                        game.WaitUntilSettled();
+                        game.Tap("UI/SafeArea/Hud/Undo");
+                        const bool ok = WaitFor(game, "UI/SafeArea/Offer");
+                        game.Seconds(0.8);
+                        return ok;
+                    }});
+    tour.push_back({"offer-hint", "HUD, Hint", [](GameSceneDriver& game) { return OfferFromHud(game, "Hint"); }});
+    tour.push_back({"offer-bottle", "HUD, extra bottle", [](GameSceneDriver& game) { return OfferFromHud(game, "AddBottle"); }});
+    tour.push_back({"offer-moves", "stuck popup, Moves", [moveLimit](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        const int id = FirstStageWhere(game, moveLimit);
+                        if (id <= 0 || !PlayStage(game, id) || !SpendMoves(game)) return false;
+                        if (!WaitFor(game, "UI/SafeArea/Stuck/Panel/Moves")) return false;
+                        game.Seconds(0.6);
+                        if (!game.Tap("UI/SafeArea/Stuck/Panel/Moves")) return false;
+                        const bool ok = WaitFor(game, "UI/SafeArea/Offer");
+                        game.Seconds(0.8);
+                        return ok;
+                    }});
+    tour.push_back({"exit", "back key on Home", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        game.Back();
+                        game.Seconds(0.8);
+                        return game.IsShown("UI/SafeArea/Exit");
+                    }});
+    tour.push_back({"settings", "Home, Settings", [](GameSceneDriver& game) {
+                        return OpenFromHome(game, "Settings") && game.IsShown("UI/SafeArea/Settings");
+                    }});
+    tour.push_back({"daily", "claimable", [](GameSceneDriver& game) {
+                        return OpenFromHome(game, "Menu/Daily", 1.5) && game.IsShown("UI/SafeArea/Daily");
+                    }});
+    tour.push_back({"daily-claimed", "claimed, opened again", [](GameSceneDriver& game) {
+                        if (!OpenFromHome(game, "Menu/Daily", 1.5)) return false;
+                        if (!game.TapObject(game.FindNamed("UI/SafeArea/Daily", "Claim"))) return false;
+                        game.Seconds(4.0);
+                        if (game.Services()->Back().OpenDialogCount() > 0) game.Back();
+                        game.Seconds(1.0);
+                        if (!game.Tap("UI/SafeArea/Home/Menu/Daily")) return false;
+                        game.Seconds(1.5);
+                        return game.IsShown("UI/SafeArea/Daily");
+                    }});
+    tour.push_back({"achievements", "Home, Achievements", [](GameSceneDriver& game) {
+                        return OpenFromHome(game, "Menu/Achievements", 1.2) && game.IsShown("UI/SafeArea/Achievements");
+                    }});
+    tour.push_back({"shop-backgrounds", "Home, Themes", [](GameSceneDriver& game) {
+                        View::ShopPopup* shop = OpenShop(game);
+                        game.Seconds(0.5);
+                        return shop != nullptr;
+                    }});
+    tour.push_back({"shop-bottles", "the bottles tab", [](GameSceneDriver& game) {
+                        if (!OpenShop(game) || !SelectTab(game, "Bottles")) return false;
+                        game.Seconds(1.2);
+                        return true;
+                    }});
+    tour.push_back({"shop-preview-background", "a card tapped", [](GameSceneDriver& game) {
+                        View::ShopPopup* shop = OpenShop(game);
+                        return shop && PreviewSecondCard(game, shop->Backgrounds());
+                    }});
+    tour.push_back({"shop-preview-bottle", "a card tapped", [](GameSceneDriver& game) {
+                        View::ShopPopup* shop = OpenShop(game);
+                        if (!shop || !SelectTab(game, "Bottles")) return false;
+                        game.Seconds(1.0);
+                        return PreviewSecondCard(game, shop->Bottles());
+                    }});
+    return tour;
+}
+
+}  // namespace Brimwell::Testing

@@ -1,0 +1,41 @@
+#pragma once
+// Every screen state of the game, each with the way a player gets there from a fresh start: Home during
+// and after its intro, the map, the tutorial hand, a pour in flight, the result and the toast, the HUD
+// with and without a move limit, a mechanic's tip, both stuck popups, the pause, each assist offer, the
+// exit and settings popups, the daily popup before and after a claim, the achievements, the shop's two
+// tabs and a preview of each. The gallery photographs them; the frame benchmark times them.
+//
+// A stop's `reach` runs on a driver that has just booted (a new player on a fresh folder) and answers
+// whether the state was reached; a screen that is not built yet shows whatever is there, and `reach`
+// says false. The ways in are the player's: taps on what is shown, taps on bottles, the back key. Where
+// a state needs a player further on (a later stage, spent undos), the save data is set before Home's
+// Play, as a returning player's save would have it, and said so in the stop's note.
+#include "tests/app/GameSceneDriver.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Brimwell::Testing {
+
+struct TourStop {
+    std::string name;   // file name and caption: "home", "stuck-moves", ...
+    std::string note;   // what is shown, for the caption
+    std::function<bool(GameSceneDriver&)> reach;
+};
+
+std::vector<TourStop> ScreenTour();
+
+// ---- the steps the stops are made of, open to tests and tools
+// Waits for Home's intro to end.
+bool WaitForHome(GameSceneDriver& game);
+// From Home: makes `stageId` the stage Play starts (a save that reached it) and taps Play; waits for
+// the play. Tips stay up unless `dismissTips`.
+bool PlayStage(GameSceneDriver& game, int stageId, bool dismissTips = true);
+// Pours the running stage's stored solution by taps on the bottles, settling between pours; stops
+// before the last pour when `leaveLast` (so the next tap solves it).
+bool PourStoredSolution(GameSceneDriver& game, bool leaveLast = false);
+// The first stage (from 2) whose record matches; 0 when none does.
+int FirstStageWhere(GameSceneDriver& game, const std::function<bool(const Puzzle::StageDefinition&)>& matches);
+
+}  // namespace Brimwell::Testing

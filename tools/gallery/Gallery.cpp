@@ -1,0 +1,233 @@
+// The gallery: drives the real game, headless, to every screen state a player can reach (each from a
+// fresh start, by the player's own taps and back key) and photographs it, on the reference phone
+// (1080 x 1920) and on a tall phone with a notch (1080 x 2400, the top 100 px inset); then lays each
+// shape's pictures out on one contact sheet with their names.
+//
+//   brimwell_gallery [--out DIR] [--only NAME]... [--shape phone|notch|both] [--jobs N]
+//
+// Writes DIR/1080x1920/<state>.png, DIR/1080x2400-notch/<state>.png, DIR/sheet-1080x1920.png and
+// DIR/sheet-1080x2400-notch.png (DIR defaults to "gallery"). A state the game could not be driven to is
+// photographed as it stands and captioned "not reached"; the exit status is then 1. Each state runs in
+// a process of its own, N at a time (default 3).
+#include "engine/render/Image.h"
+#include "engine/ui/GlyphBitmap.h"
+#include "tests/app/GameSceneDriver.h"
+#include "tests/app/ScreenTour.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Brimwell;
+using namespace Brimwell::Testing;
+
+namespace {
+
+struct Shape {
+    std::string name;
+    GameSceneOptions options;
+};
+
+struct Picture {
+    std::string name;
+    std::string note;
+    std::string file;
+    bool reached = false;
+    bool written = false;
+};
+
+// A box-filtered reduction by a whole factor.
+Engine::Image Shrink(const Engine::Image& source, int factor)
+{
+    const int w = source.Width() / factor, h = source.Height() / factor;
+    Engine::Image out(w, h);
+    const auto& in = source.Bytes();
+    auto& bytes = out.Bytes();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += in[static_cast<std::size_t>(((y * factor + dy) * source.Width() + x * factor + dx) * 4 + c)];
+                bytes[static_cast<std::size_t>((y * w + x) * 4 + c)] = static_cast<std::uint8_t>(sum / (factor * factor));
+            }
+    return out;
+}
+
+void Blit(Engine::Image& sheet, const Engine::Image& tile, int left, int top)
+{
+    for (int y = 0; y < tile.Height(); ++y)
+        for (int x = 0; x < tile.Width(); ++x) {
+            const int sx = left + x, sy = sheet.Height() - 1 - (top + (tile.Height() - 1 - y));
+            if (sx < 0 || sy < 0 || sx >= sheet.Width() || sy >= sheet.Height()) continue;
+            sheet.Set(sx, sy, tile.At(x, y));
+        }
+}
+
+// ASCII text with its baseline at (left, baseline), rows counted from the top of the sheet.
+void Write(Engine::Image& sheet, const Engine::GlyphFace& face, const std::string& text, float size, int left, int baseline,
+           std::array<std::uint8_t, 3> ink)
+{
+    float pen = static_cast<float>(left);
+    for (const char c : text) {
+        const Engine::GlyphBitmap glyph = face.Render(static_cast<char32_t>(static_cast<unsigned char>(c)), size, pen - static_cast<float>(static_cast<int>(pen)));
+        for (int row = 0; row < glyph.height; ++row)
+            for (int col = 0; col < glyph.width; ++col) {
+                const int a = glyph.coverage[static_cast<std::size_t>(row * glyph.width + col)];
+                if (a == 0) continue;
+                const int x = static_cast<int>(pen) + glyph.left + col;
+                const int yTop = baseline - glyph.top + row;
+                const int y = sheet.Height() - 1 - yTop;
+                if (x < 0 || y < 0 || x >= sheet.Width() || y >= sheet.Height()) continue;
+                auto px = sheet.At(x, y);
+                for (int k = 0; k < 3; ++k) px[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((ink[static_cast<std::size_t>(k)] * a + px[static_cast<std::size_t>(k)] * (255 - a)) / 255);
+                sheet.Set(x, y, px);
+            }
+        pen += glyph.advance;
+    }
+}
+
+void WriteSheet(const std::string& path, const std::string& title, const std::vector<Picture>& pictures)
+{
+    constexpr int Factor = 4, Columns = 6, Pad = 24, Caption = 64, Header = 90;
+    std::vector<Engine::Image> tiles;
+    for (const Picture& p : pictures) tiles.push_back(Shrink(Engine::Image::LoadPng(p.file), Factor));
+    if (tiles.empty()) return;
+    const int tw = tiles.front().Width(), th = tiles.front().Height();
+    const int rows = (static_cast<int>(tiles.size()) + Columns - 1) / Columns;
+    Engine::Image sheet(Pad + Columns * (tw + Pad), Header + rows * (th + Caption + Pad) + Pad, Engine::Color{0.1f, 0.1f, 0.12f, 1});
+    const auto face = Engine::GlyphFace::Load(std::string(BRIMWELL_SOURCE_DIR) + "/assets/fonts/Vazirmatn-Bold.ttf");
+    Write(sheet, *face, title, 44, Pad, 60, {240, 240, 240});
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const int col = static_cast<int>(i) % Columns, row = static_cast<int>(i) / Columns;
+        const int left = Pad + col * (tw + Pad), top = Header + row * (th + Caption + Pad);
+        Blit(sheet, tiles[i], left, top);
+        const Picture& p = pictures[i];
+        Write(sheet, *face, p.name + (p.reached ? "" : "  (not reached)"), 24, left, top + th + 28,
+              p.reached ? std::array<std::uint8_t, 3>{240, 240, 240} : std::array<std::uint8_t, 3>{255, 110, 110});
+        Write(sheet, *face, p.note, 17, left, top + th + 54, {170, 170, 185});
+    }
+    sheet.SavePng(path);
+}
+
+// One state on one shape, in this process: boots, drives, photographs. Exit 0 when reached, 3 when
+// the state could not be reached (the picture shows what is there), 1 when nothing could be written.
+int PhotographOne(const Shape& shape, const TourStop& stop, const std::string& file)
+{
+    GameSceneDriver game(shape.options);
+    if (!game.Booted()) {
+        std::cerr << "brimwell_gallery: " << game.BootError() << "\n";
+        return 1;
+    }
+    const bool reached = stop.reach(game);
+    if (!game.Screenshot(file)) {
+        std::cerr << "brimwell_gallery: could not write " << file << "\n";
+        return 1;
+    }
+    for (const auto& entry : game.Log().Entries())
+        if (entry.level == Engine::LogLevel::Error) std::cerr << "brimwell_gallery: " << stop.name << ": " << entry.text << "\n";
+    return reached ? 0 : 3;
+}
+
+// Runs this program again for one state; answers its exit status (-1 when it did not exit).
+pid_t Spawn(const std::string& shape, const std::string& stop, const std::string& file)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const char* args[] = {"/proc/self/exe", "--one", shape.c_str(), stop.c_str(), file.c_str(), nullptr};
+        ::execv("/proc/self/exe", const_cast<char* const*>(args));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out = "gallery";
+    std::set<std::string> only;
+    std::string shapes = "both";
+    int jobs = 3;
+    const std::vector<Shape> all = {{"1080x1920", GameSceneOptions::Phone()}, {"1080x2400-notch", GameSceneOptions::NotchedPhone()}};
+    const std::vector<TourStop> tour = ScreenTour();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--one" && i + 3 < argc) {
+            // Each state is photographed in a process of its own: a fresh start with nothing left over
+            // from the one before (caches, the device, the host).
+            const std::string shape = argv[i + 1], name = argv[i + 2], file = argv[i + 3];
+            for (const Shape& s : all)
+                for (const TourStop& stop : tour)
+                    if (s.name == shape && stop.name == name) return PhotographOne(s, stop, file);
+            return 2;
+        }
+        if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (a == "--only" && i + 1 < argc) {
+            only.insert(argv[++i]);
+        } else if (a == "--jobs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            jobs = std::atoi(argv[++i]);
+        } else if (a == "--shape" && i + 1 < argc && (std::string(argv[i + 1]) == "phone" || std::string(argv[i + 1]) == "notch" ||
+                                                      std::string(argv[i + 1]) == "both")) {
+            shapes = argv[++i];
+        } else {
+            std::cerr << "usage: brimwell_gallery [--out DIR] [--only NAME]... [--shape phone|notch|both] [--jobs N]\n";
+            return 2;
+        }
+    }
+    std::vector<Shape> chosen;
+    if (shapes != "notch") chosen.push_back(all[0]);
+    if (shapes != "phone") chosen.push_back(all[1]);
+
+    bool allReached = true;
+    for (const Shape& shape : chosen) {
+        const std::string folder = out + "/" + shape.name;
+        std::filesystem::create_directories(folder);
+        std::vector<Picture> pictures;
+        for (const TourStop& stop : tour)
+            if (only.empty() || only.count(stop.name)) pictures.push_back({stop.name, stop.note, folder + "/" + stop.name + ".png"});
+        std::map<pid_t, std::size_t> running;
+        std::size_t next = 0;
+        const auto reap = [&] {
+            int status = 0;
+            const pid_t done = ::waitpid(-1, &status, 0);
+            const auto it = running.find(done);
+            if (it == running.end()) return;
+            Picture& picture = pictures[it->second];
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            picture.reached = code == 0;
+            picture.written = code == 0 || code == 3;
+            std::cout << shape.name << " " << picture.name << (picture.reached ? "" : picture.written ? " (not reached)" : " (failed)")
+                      << "\n" << std::flush;
+            running.erase(it);
+        };
+        while (next < pictures.size() || !running.empty()) {
+            if (next < pictures.size() && static_cast<int>(running.size()) < jobs) {
+                running[Spawn(shape.name, pictures[next].name, pictures[next].file)] = next;
+                ++next;
+            } else {
+                reap();
+            }
+        }
+        std::vector<Picture> written;
+        for (const Picture& p : pictures) {
+            allReached = allReached && p.reached;
+            if (p.written) written.push_back(p);
+        }
+        const std::string sheet = out + "/sheet-" + shape.name + ".png";
+        WriteSheet(sheet, "Brimwell, every screen state, " + shape.name, written);
+        std::cout << "wrote " << sheet << "\n";
+    }
+    return allReached ? 0 : 1;
+}
