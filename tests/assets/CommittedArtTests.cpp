@@ -93,6 +93,34 @@ TEST(CommittedArtTest, TheBombsFuseEndsWhereTheSparkSits) {
     EXPECT_GT(board.At(px, py)[3], 250) << "the pivot is not on the body";
 }
 
+// The screens draw the card glow only 9 to 11 units beyond the card it rings, one unit to a texel of
+// its nine-sliced border: the halo must show in that outer band and fade to nothing at the edge,
+// on every side.
+TEST(CommittedArtTest, TheCardGlowShowsInTheBandACardLeavesIt) {
+    std::ifstream in(AssetsFolder() + "/art/catalog.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    const nlohmann::json& glow = manifest["sprites"]["cardGlow"];
+    const Engine::Image ui = Engine::Image::LoadPng(AssetsFolder() + "/" + manifest["textures"][glow["texture"].get<std::string>()]["file"].get<std::string>());
+    const int x = glow["rect"][0], y = glow["rect"][1], w = glow["rect"][2], h = glow["rect"][3];
+    ASSERT_GE(glow["border"][0].get<int>(), 20);
+    // The texel `depth` in from one edge, half-way along it.
+    const auto alpha = [&](int side, int depth) {
+        switch (side) {
+        case 0: return ui.At(x + depth, y + h / 2)[3];
+        case 1: return ui.At(x + w - 1 - depth, y + h / 2)[3];
+        case 2: return ui.At(x + w / 2, y + depth)[3];
+        default: return ui.At(x + w / 2, y + h - 1 - depth)[3];
+        }
+    };
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_LT(alpha(side, 0), 16) << "a hard edge";
+        EXPECT_GT(alpha(side, 5), 60) << "nothing shows beyond the card";
+        EXPECT_GT(alpha(side, 9), 120) << "nothing shows beyond the card";
+        EXPECT_GT(alpha(side, 20), 250) << "a gap between the halo and the card";
+    }
+}
+
 TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {
     std::vector<std::string> game;
     for (const auto& slot : View::ArtCatalog::SpriteSlots()) game.emplace_back(slot.name);

@@ -148,9 +148,11 @@ void PanelsAndPills(ArtSet& art) {
         art.Add(slot, UiTexture, std::move(pill.canvas), {0.5f, 0.5f}, UiPixelsPerUnit, pill.border);
     }
 
-    // White, so each screen tints it; solid in the middle, fading out over the last 36 pixels.
+    // White, so each screen tints it. The screens draw it only some ten units larger than the card it
+    // rings, so the halo must live in that outer band: solid from 16 pixels in (under the card's edge),
+    // fading evenly to nothing at the sprite's edge, its corners rounded like a card's.
     Canvas glow(200, 200);
-    glow.Glow(RoundRect({50, 50, 150, 150}, 24.0f), White, 44.0f);
+    glow.Fill(RoundRect({8.5f, 8.5f, 191.5f, 191.5f}, 68.0f), White, 1.0f, 16.0f);
     art.Add("cardGlow", UiTexture, std::move(glow), {0.5f, 0.5f}, UiPixelsPerUnit, {90, 90, 90, 90});
 
     Canvas badge(72, 72);

@@ -5,8 +5,9 @@
 //
 // The shop runs on real services over memory with the game's design catalog and art. A player with
 // 1,250 coins who has cleared stage 60 (so stage rewards are owned and new) and bought one bottle
-// skin. The live background the pages show is a background view behind the canvas, followed by the
-// page's backdrop and changed by the shop's previews, as the game's view root does.
+// skin. The live background is a background view behind the pages, registered with the page chrome
+// and changed by the shop's previews, as the game's view root has it.
+#include "../screensdemo/ShotOptions.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -16,7 +17,6 @@
 #include "engine/render/GlDisplay.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UiImage.h"
 #include "game/GameServices.h"
@@ -30,10 +30,10 @@
 #include "view/kit/SafeArea.h"
 #include "view/kit/Ui.h"
 #include "view/screens/CosmeticGrid.h"
+#include "view/screens/PageChrome.h"
 #include "view/screens/ShopPopup.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -48,40 +48,6 @@ using Cosmetics::CosmeticUnlock;
 
 namespace {
 
-struct Options {
-    std::string outDir = "shop";
-    int width = 1080;
-    int height = 1920;
-    Rect safe{};
-    bool safeGiven = false;
-};
-
-bool ParseArguments(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--out-dir" && i + 1 < argc) {
-            options.outDir = argv[++i];
-        } else if (a == "--size" && i + 2 < argc) {
-            options.width = std::atoi(argv[++i]);
-            options.height = std::atoi(argv[++i]);
-        } else if (a == "--safe" && i + 4 < argc) {
-            options.safe = {static_cast<float>(std::atof(argv[i + 1])), static_cast<float>(std::atof(argv[i + 2])),
-                            static_cast<float>(std::atof(argv[i + 3])), static_cast<float>(std::atof(argv[i + 4]))};
-            options.safeGiven = true;
-            i += 4;
-        } else {
-            std::cerr << "usage: shopdemo [--out-dir DIR] [--size W H] [--safe X Y W H]\n";
-            return false;
-        }
-    }
-    if (options.width < 64 || options.height < 64) {
-        std::cerr << "shopdemo: the size must be at least 64 x 64\n";
-        return false;
-    }
-    if (!options.safeGiven) options.safe = {0, 0, static_cast<float>(options.width), static_cast<float>(options.height)};
-    return true;
-}
-
 struct Stage {
     Brimwell::Testing::ServicesFixture fixture;
     std::shared_ptr<Core::GameServices> services;
@@ -90,15 +56,7 @@ struct Stage {
     BackgroundView* background = nullptr;
 };
 
-// The page backdrop shows the live background, as the view root has it do.
-void FollowLiveBackground(Stage& stage) {
-    RawImage* backdrop = stage.shop->Page()->Backdrop.Get();
-    if (backdrop == nullptr || stage.background->Texture() == nullptr) return;
-    backdrop->texture = stage.background->Texture();
-    backdrop->color = Color::White();
-}
-
-void BuildScene(Scene& scene, Stage& stage, const Options& options) {
+void BuildScene(Scene& scene, Stage& stage, const Tools::ShotOptions& options) {
     SceneObject& eye = scene.CreateObject("Camera");
     eye.Transform().SetLocalPosition({0, 0, -10});
     Camera& camera = eye.Add<Camera>();
@@ -114,6 +72,7 @@ void BuildScene(Scene& scene, Stage& stage, const Options& options) {
     ui.Add<GraphicRaycaster>();
     ui.Add<ReferenceScaler>().Apply();
     stage.background = &BackgroundView::Create(ui, stage.art.get());
+    PageChrome::SetBackground(stage.background);
 
     SceneObject& safe = Ui::Fill("SafeArea", &ui).Object();
     safe.Add<SafeArea>().Apply();
@@ -121,18 +80,11 @@ void BuildScene(Scene& scene, Stage& stage, const Options& options) {
     shop.Setup(stage.art, stage.services);
     stage.shop = &shop;
 
-    const float unitsPerPixel = 1.0f / canvas.ScaleFactor();
-    const float topInset = (static_cast<float>(options.height) - options.safe.YMax()) * unitsPerPixel;
-    if (topInset > 0) {
-        UiImage& notch = Ui::AddImage("Notch", &ui, nullptr, Ui::Top, {0, -topInset * 0.4f}, Vec2{300, topInset * 0.8f});
-        notch.color = Color::Black();
-    }
+    Tools::DrawNotch(canvas, options);
 
     Stage* s = &stage;
-    stage.background->Changed.Add([s] { FollowLiveBackground(*s); });
     shop.PreviewBackground.Add([s](const std::optional<std::string>& id) {
         s->background->Show(id ? id : s->services->Cosmetics().GetSelected(CosmeticCategory::Background));
-        FollowLiveBackground(*s);
     });
     stage.background->Show(stage.services->Cosmetics().GetSelected(CosmeticCategory::Background));
 }
@@ -143,10 +95,7 @@ std::string FirstOf(const CosmeticGrid& grid, CosmeticUnlock unlock, int skip = 
     return {};
 }
 
-void OpenAt(Stage& s, ShopTab tab) {
-    s.shop->Open(tab);
-    FollowLiveBackground(s);
-}
+void OpenAt(Stage& s, ShopTab tab) { s.shop->Open(tab); }
 
 struct Shot {
     const char* name;
@@ -162,19 +111,14 @@ void ToCycleStart(HeadlessDriver& driver, float period) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseArguments(argc, argv, options)) return 2;
+    Tools::ShotOptions options;
+    options.outDir = "shop";
+    if (!Tools::ParseShotArguments(argc, argv, "shopdemo", options)) return 2;
     const std::string source = BRIMWELL_SOURCE_DIR;
     std::filesystem::create_directories(options.outDir);
 
     GlDisplay display;
-    AppOptions app;
-    app.display.width = options.width;
-    app.display.height = options.height;
-    app.display.vsync = false;
-    app.screenWidth = options.width;
-    app.screenHeight = options.height;
-    app.safeArea = options.safe;
+    const AppOptions app = Tools::ShotApp(options);
     HeadlessDriver driver(app, &display);
     if (!driver.IsOpen()) {
         std::cerr << "shopdemo: could not open the headless display\n";

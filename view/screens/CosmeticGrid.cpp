@@ -199,7 +199,7 @@ CosmeticGrid::Card CosmeticGrid::BuildCard(const CosmeticDefinition& design, Eng
     card.Name = Ui::AddPersian("Name", &frame, art.font, 38, Ui::Ink, Ui::Center, {0, NameY}, {276, 52}, NameOf(design),
                                Engine::TextAnchor::MiddleCenter, 0, std::nullopt, false, false);
     card.Coin = Ui::AddImage("Coin", &frame, art.coin, Ui::Center, {64, StatusY}, Scaled(art.coin, 0.46f));
-    card.Price = Ui::AddLabel("Price", &frame, art.font, 44, PriceColor, Ui::Center, {-20, -206}, {170, 60},
+    card.Price = Ui::AddLabel("Price", &frame, art.font, PriceSize, PriceColor, Ui::Center, {PriceX, -206}, {170, 60},
                               Engine::TextAnchor::MiddleCenter, 2.5f, Ui::OutlineColor, true);
     card.Lock = Ui::AddImage("Lock", &frame, art.lockedNode, Ui::Center, {LockBesideStageX, StatusY}, Scaled(art.lockedNode, 0.36f));
     card.Stage = Ui::AddPersian("Stage", &frame, art.font, 36, Ui::InkSoft, Ui::Center, {-22, -208}, {190, 52}, "",
@@ -242,7 +242,12 @@ void CosmeticGrid::Refresh() {
         Show(card.Owned, has && !inUse);
         Show(card.Coin, coins);
         Show(card.Price, coins);
-        if (coins && card.Price) card.Price->text = PersianNumbers::FormatGrouped(item.coinPrice);
+        if (coins && card.Price) {
+            // Centred left of its coin: a long price is set smaller rather than run under the coin.
+            const Engine::RectNode* coin = card.Coin ? &card.Coin->Node() : nullptr;
+            const float room = coin ? coin->AnchoredPosition().x - coin->Size().x / 2 - PriceGap - PriceX : 170;
+            Ui::SetFitted(*card.Price, PersianNumbers::FormatGrouped(item.coinPrice), 2 * room, PriceSize);
+        }
         Show(card.Lock, stage || other);
         if (Engine::UiImage* lock = card.Lock.Get()) {
             Engine::RectNode& rect = lock->Node();

@@ -71,6 +71,9 @@ public:
     static constexpr Engine::Vec2 BackgroundPicture{164, 364};
     static constexpr Engine::Vec2 BottlePicture{138, 364};
     static constexpr Engine::Color PriceColor{1, 0.86f, 0.3f, 1};
+    static constexpr int PriceSize = 44;
+    static constexpr float PriceX = -20;
+    static constexpr float PriceGap = 4;  // kept clear between a price and its coin
     static constexpr Engine::Color InUseGlow{0.45f, 1, 0.35f, 0.95f};
     static constexpr Engine::Color LockedTint{0.78f, 0.78f, 0.84f, 1};
     static constexpr float MinTextureScale = 0.5f, MaxTextureScale = 2.0f;

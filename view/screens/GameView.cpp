@@ -41,6 +41,9 @@
 #include "view/screens/TipBanner.h"
 #include "view/screens/TutorialHand.h"
 
+#include <string_view>
+#include <vector>
+
 namespace Brimwell::View {
 
 namespace {
@@ -268,6 +271,20 @@ void GameView::OnDestroyed() {
     if (Runtime::BoardTapInput* taps = tapInput.Get()) {
         taps->IsScreenPointBlocked = nullptr;
         taps->IsContainerBlocked = nullptr;
+    }
+    // The services outlive the screens too (the host survives scene loads). The screens are still
+    // alive here, being destroyed after their parent: the HUD lets go of the running play, and every
+    // back entry of an open popup goes, whose close action would otherwise reach a screen that is gone.
+    if (HudScreen* hud = hud_.Get()) hud->Bind(nullptr);
+    std::vector<std::string_view> backEntries{ExitPopup::DialogId, OfferPopup::DialogId, ShopPopup::DialogId, ShopPopup::PreviewId};
+    const DialogView* const dialogs[] = {tip_.Get(), settings_.Get(), daily_.Get(), achievements_.Get()};
+    for (const DialogView* dialog : dialogs) {
+        if (dialog) backEntries.push_back(dialog->DialogId());
+    }
+    Core::BackNavigator& back = services_->Back();
+    for (const std::string_view id : backEntries) {
+        while (back.RemoveDialog(id)) {
+        }
     }
 }
 

@@ -84,6 +84,9 @@ void ResultPopup::OnShown() {
     }
     starsShown_ = plan.earned;
     if (reward_) reward_->text = "+" + PersianNumbers::Format(plan.coins);
+    // A reveal cut short in its bump (Next pressed, or a second Show) leaves the amount swollen;
+    // the bump comes only after the pop and the stars.
+    SetScale(reward_.Get(), 1);
     for (int i = 0; i < 3; ++i) {
         if (Engine::UiImage* star = stars_[static_cast<std::size_t>(i)].Get()) star->Object().SetActive(plan.earned > i);
     }

@@ -166,6 +166,13 @@ void ShopPopup::OnShown() {
     if (body_ && group_) StartRoutine(PageChrome::SlideIn(*body_, *group_));
 }
 
+void ShopPopup::OnDisabled() {
+    if (Engine::RectNode* action = actionRoot_.Get()) action->Transform().SetLocalScale(Engine::Vec3::One());
+    if (Engine::RectNode* panel = bottlePanel_.Get()) panel->Transform().SetLocalScale(Engine::Vec3::One());
+    if (Engine::RectNode* body = body_.Get()) body->SetAnchoredPosition({0, 0});
+    if (Engine::CanvasGroup* group = group_.Get()) group->alpha = 1;
+}
+
 void ShopPopup::ShowTabContent() {
     const ArtCatalog& art = *Art();
     const Cosmetics::CosmeticService& cosmetics = Services()->Cosmetics();
@@ -434,12 +441,14 @@ void ShopPopup::Bump(Engine::RectNode& target) {
 }
 
 Engine::Routine ShopPopup::BumpRoutine(Engine::Ref<Engine::RectNode> target) {
-    co_await Tween::Run(0.3f, Ease::Linear, [target](float p) {
+    // A named step, not a lambda written inside the await: the closure holds a Ref.
+    Tween::StepFunction step = [target](float p) {
         if (Engine::RectNode* node = target.Get()) {
             const float s = 1 + 0.12f * std::sin(std::numbers::pi_v<float> * p);
             node->Transform().SetLocalScale({s, s, s});
         }
-    });
+    };
+    co_await Tween::Run(0.3f, Ease::Linear, step);
     if (Engine::RectNode* node = target.Get()) node->Transform().SetLocalScale(Engine::Vec3::One());
 }
 

@@ -131,6 +131,8 @@ public:
 protected:
     void Build() override;
     void OnShown() override;
+    // Routines stop when the page hides; what they animate is put back at rest.
+    void OnDisabled() override;
 
 private:
     void BuildTabs();

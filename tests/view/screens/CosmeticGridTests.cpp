@@ -211,6 +211,7 @@ TEST(CosmeticGrid, BadgesFollowOwnershipSelectionAndNewMarks) {
         }
     }
     EXPECT_EQ(s.Card("bg_candy").Price->text, "۱٬۵۰۰");
+    EXPECT_EQ(s.Card("bg_candy").Price->FontSize(), CosmeticGrid::PriceSize);
     EXPECT_EQ(s.Card("bg_toy").Stage->Value(), "مرحله\u200Cی ۴۰");
     EXPECT_FALSE(s.Card("bg_classic").Ribbon);
     EXPECT_EQ(s.Card("bg_candy").Ribbon->sprite, s.h.art->ribbonLegendary);
@@ -241,6 +242,19 @@ TEST(CosmeticGrid, BadgesFollowOwnershipSelectionAndNewMarks) {
     EXPECT_FALSE(GridStage::Shown(won.Stage));
     EXPECT_EQ(won.Picture->color, Engine::Color::White());
     EXPECT_EQ(s.grid->CountText(), Fa::DesignsOwned(3, 5));
+}
+
+TEST(CosmeticGrid, LongPricesAreSetSmallerRatherThanRunUnderTheCoin) {
+    GridStage s(WithDesigns({Design("bg_candy", CosmeticUnlock::Coins, 300), Design("bg_space", CosmeticUnlock::Coins, 30000)}));
+    for (const char* id : {"bg_candy", "bg_space"}) {
+        const CosmeticGrid::Card& card = s.Card(id);
+        const Engine::RectNode& coin = card.Coin->Node();
+        const float right = card.Price->Node().AnchoredPosition().x + card.Price->PreferredWidth() / 2;
+        EXPECT_LE(right, coin.AnchoredPosition().x - coin.Size().x / 2) << id;
+    }
+    EXPECT_EQ(s.Card("bg_candy").Price->FontSize(), CosmeticGrid::PriceSize);
+    EXPECT_LT(s.Card("bg_space").Price->FontSize(), CosmeticGrid::PriceSize);
+    EXPECT_EQ(s.Card("bg_space").Price->text, PersianNumbers::FormatGrouped(30000));
 }
 
 TEST(CosmeticGrid, StreamingRendersAtMostThreeAFrameAndRecyclesFarTextures) {

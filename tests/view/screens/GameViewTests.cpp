@@ -546,5 +546,31 @@ TEST(GameViewStartTest, TearDownLeavesTheServicesAndTheTapInputFreeOfTheView) {
     EXPECT_EQ(services.States().Current(), GameState::Playing);
 }
 
+TEST(GameViewStartTest, ADestroyedViewLeavesNoScreenBehindInThePlayOrTheBackNavigator) {
+    GameViewSceneOptions options;
+    options.viewLater = true;
+    GameViewScene game(options);
+    auto play = game.StartStage(1);
+    const std::size_t playHandlers = play->MoveApplied.HandlerCount();
+    GameView& view = game.AddView();
+    game.Frame(30);
+    ASSERT_GT(play->MoveApplied.HandlerCount(), playHandlers);
+    view.Settings()->Open();
+    view.Exit()->Show();
+    view.Shop()->Open(ShopTab::Backgrounds, nullptr);
+    Core::BackNavigator& back = game.Services().Back();
+    ASSERT_EQ(back.OpenDialogCount(), 3);
+
+    game.Find("View")->Destroy();
+    game.Frame();
+    ASSERT_EQ(back.OpenDialogCount(), 0) << "a close action left behind would reach a popup that is gone";
+    EXPECT_EQ(play->MoveApplied.HandlerCount(), playHandlers);
+    // The play and the back key go on without the view.
+    const Puzzle::Move move = play->NextStoredSolutionMove();
+    EXPECT_TRUE(play->TryMove(move.From, move.To));
+    game.Back();
+    EXPECT_EQ(game.Services().States().Current(), GameState::Paused);
+}
+
 }  // namespace
 }  // namespace Brimwell::View::Testing

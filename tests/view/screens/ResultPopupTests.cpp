@@ -166,6 +166,24 @@ TEST(ResultPopup, TheRewardBumpsFromAQuarterLargerDownToItsSize) {
     EXPECT_FLOAT_EQ(ScaleOf(s.result->Reward()), 1);
 }
 
+TEST(ResultPopup, ARevealCutShortInItsBumpLeavesTheNextAmountAtItsSize) {
+    // Cut by hiding (Next pressed during the bump) and by a second Show.
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden, then shown" : "shown again");
+        ResultStage s;
+        s.result->Show(Outcome(0, 5));
+        for (int i = 0; i < 60 && ScaleOf(s.result->Reward()) < 1.15f; ++i) s.h.Frame();
+        ASSERT_GT(ScaleOf(s.result->Reward()), 1.15f) << "caught in its bump";
+        if (hidden) s.result->SetVisible(false);
+        s.result->Show(Outcome(2, 5));
+        // Through the panel's pop and both stars, before its own bump.
+        for (int i = 0; i < 50; ++i) {
+            s.h.Frame();
+            ASSERT_FLOAT_EQ(ScaleOf(s.result->Reward()), 1) << "frame " << i;
+        }
+    }
+}
+
 TEST(ResultPopup, StarsCoinsAndCuesFollowTheOutcome) {
     const struct {
         std::optional<Core::StageOutcome> outcome;

@@ -277,6 +277,13 @@ TEST(ShopPopup, UsingAnOwnedSkinSelectsItAndSaves) {
     EXPECT_EQ(s.shop->PreviewOffer(), ShopPopup::Offer::InUse);
     EXPECT_TRUE(s.shop->Bottles()->CardFor(skin.id)->Check->Object().IsActiveSelf());
     EXPECT_EQ(s.purchases, 0);
+
+    // Closed in the middle of the action row's bump, the row is left at rest.
+    s.shop->Bump(*s.shop->ActionRoot());
+    s.h.Seconds(0.1f);
+    ASSERT_GT(s.shop->ActionRoot()->Transform().LocalScale().x, 1.05f);
+    s.shop->Close();
+    EXPECT_EQ(s.shop->ActionRoot()->Transform().LocalScale(), Engine::Vec3::One());
 }
 
 TEST(ShopPopup, StatusLinesTellHowADesignIsWon) {
