@@ -1,6 +1,6 @@
 // The in-stage HUD over a board of 24 bottles at 1080 x 1920, headless, in the real game: the game's
 // own scene boots, a stage of 24 bottles with every mechanic and a move limit stands in for stage 2,
-// Play starts it, and a few pours run the limit low so the moves pill beats every frame. Prints the main
+// Play starts it, and pours tapped on the bottles run the limit low so the moves pill beats every frame. Prints the main
 // thread's CPU time per frame (scene passes, canvas rebuild and draw submission) and the wall time with
 // the GPU's work finished, over the given number of frames after a warm-up.
 //
@@ -66,11 +66,17 @@ int main(int argc, char** argv)
     }
     const auto play = game.Services()->Flow().Session();
     const int bottles = game.Board() ? static_cast<int>(game.Board()->Bottles().size()) : 0;
-    // Container 1's top pair pours into the last container and back: moves spent, nothing solved.
-    for (int i = 0; i < 9 && play->MovesLeft() > 3; ++i) {
-        const bool there = i % 2 == 0;
-        game.TapBottle(there ? 1 : bottles - 1);
-        game.TapBottle(there ? bottles - 1 : 1);
+    // Any legal pours, by taps, until three moves are left: the moves pill then beats every frame.
+    for (int guard = 0; guard < 40 && play->MovesLeft() > 3; ++guard) {
+        bool poured = false;
+        for (int a = 0; a < bottles && !poured; ++a)
+            for (int b = 0; b < bottles && !poured; ++b)
+                if (a != b && play->CanTapMove(a, b)) {
+                    game.TapBottle(a);
+                    game.TapBottle(b);
+                    poured = true;
+                }
+        if (!poured) break;
         game.WaitUntilSettled();
     }
     game.Frames(30);  // warm-up: uploads, shader compiles, glyphs

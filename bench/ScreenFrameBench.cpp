@@ -24,7 +24,9 @@ namespace {
 
 int MeasureOne(const TourStop& stop, int frames)
 {
-    GameSceneDriver game;
+    GameSceneOptions options;
+    if (stop.prepare) stop.prepare(options);
+    GameSceneDriver game(options);
     if (!game.Booted()) {
         std::fprintf(stderr, "ScreenFrameBench: %s\n", game.BootError().c_str());
         return 1;

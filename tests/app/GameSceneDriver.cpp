@@ -18,6 +18,8 @@
 #include "view/board/BoardView.h"
 #include "view/board/BottleView.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -62,6 +64,21 @@ std::shared_ptr<Ads::IAdService> InstantAds()
     return ads;
 }
 
+// Under AddressSanitizer: the GL driver the display loads is unloaded again when the display closes, and
+// the leak report at exit can then name none of the driver's own blocks, so no suppression can tell
+// them from the game's. Held open here for the life of the process, the driver keeps its name.
+void KeepGlDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool held = [] {
+        for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"})
+            if (::dlopen(path, RTLD_NOW | RTLD_NODELETE) != nullptr) return true;
+        return false;
+    }();
+    (void)held;
+#endif
+}
+
 }  // namespace
 
 GameSceneOptions GameSceneOptions::NotchedPhone()
@@ -84,6 +101,7 @@ std::string ShotFolder()
 
 GameSceneDriver::GameSceneDriver(GameSceneOptions options) : options_(std::move(options))
 {
+    KeepGlDriverLoaded();
     log_ = std::make_unique<Engine::LogCapture>(options_.printLog);
     if (options_.dataDir.empty()) {
         dataDir_ = MakeTemporaryFolder();

@@ -17,7 +17,6 @@
 #include "view/screens/ShopPopup.h"
 
 #include <memory>
-#include <random>
 
 namespace Brimwell::Testing {
 namespace {
@@ -67,35 +66,29 @@ bool SpendMoves(GameSceneDriver& game)
     return StateOf(game) == GameState::StageFailed;
 }
 
-// A sequence of legal pours that leaves the stage with no productive move while moves remain, found by
-// seeded random walks on a copy of the play that mostly pour onto liquid (mixing colours is how a
-// player paints himself into a corner); empty when none turned up.
-std::vector<Puzzle::Move> DeadEnd(const Gameplay::PuzzleSession& live)
-{
-    std::mt19937 random(7);
-    for (int attempt = 0; attempt < 400; ++attempt) {
-        auto play = std::make_shared<Gameplay::PuzzleSession>(live.StagePtr(), live.Config());
-        std::vector<Puzzle::Move> walk;
-        for (int step = 0; step < 60 && !play->IsSolved(); ++step) {
-            if (play->IsStuck()) {
-                if (!play->IsOutOfMoves()) return walk;
-                break;
-            }
-            std::vector<Puzzle::Move> ontoLiquid, intoEmpty;
-            const int n = play->Board().ContainerCount();
-            for (int a = 0; a < n; ++a)
-                for (int b = 0; b < n; ++b)
-                    if (a != b && play->CanTapMove(a, b)) (play->Board().IsEmpty(b) ? intoEmpty : ontoLiquid).push_back({a, b});
-            const bool pickLiquid = !ontoLiquid.empty() && (intoEmpty.empty() || random() % 100 < 85);
-            const std::vector<Puzzle::Move>& from = pickLiquid ? ontoLiquid : intoEmpty;
-            if (from.empty()) break;
-            const Puzzle::Move move = from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
-            play->TryMove(move.From, move.To);
-            walk.push_back(move);
-        }
+// Stage 2 replaced by four full bottles and one empty, every top colour different: pouring the first
+// bottle's top into the empty one leaves no pour at all, with moves to spare.
+class DeadEndStageTwo final : public Progression::IStageRepository {
+public:
+    explicit DeadEndStageTwo(std::shared_ptr<const Progression::IStageRepository> game) : game_(std::move(game))
+    {
+        Puzzle::StageDefinition stage;
+        stage.id = 2;
+        stage.world = 1;
+        stage.capacity = 3;
+        stage.colorCount = 4;
+        stage.containerCount = 5;
+        stage.layout = "210,013,132,023,";
+        stage.theme = "dead end";
+        stage_ = std::make_shared<const Puzzle::StageDefinition>(std::move(stage));
     }
-    return {};
-}
+    std::int32_t Count() const override { return game_->Count(); }
+    std::shared_ptr<const Puzzle::StageDefinition> Get(std::int32_t id) const override { return id == 2 ? stage_ : game_->Get(id); }
+
+private:
+    std::shared_ptr<const Progression::IStageRepository> game_;
+    std::shared_ptr<const Puzzle::StageDefinition> stage_;
+};
 
 bool OpenFromHome(GameSceneDriver& game, const std::string& button, double settle = 1.0)
 {
@@ -192,103 +185,111 @@ int FirstStageWhere(GameSceneDriver& game, const std::function<bool(const Puzzle
     return 0;
 }
 
+namespace {
+
+TourStop Stop(std::string name, std::string note, std::function<bool(GameSceneDriver&)> reach)
+{
+    TourStop stop;
+    stop.name = std::move(name);
+    stop.note = std::move(note);
+    stop.reach = std::move(reach);
+    return stop;
+}
+
+}  // namespace
+
 std::vector<TourStop> ScreenTour()
 {
     using Flags = Puzzle::StageRuleFlags;
     const auto moveLimit = [](const Puzzle::StageDefinition& s) { return s.modifiers && s.modifiers->moveLimit > 0; };
     std::vector<TourStop> tour;
-    tour.push_back({"home-intro", "0.4 s into the intro", [](GameSceneDriver& game) {
+    tour.push_back(Stop("home-intro", "0.4 s into the intro", [](GameSceneDriver& game) {
                         game.Seconds(0.4);
                         return StateOf(game) == GameState::Home;
-                    }});
-    tour.push_back({"home", "after the intro", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("home", "after the intro", [](GameSceneDriver& game) {
                         const bool ok = WaitForHome(game);
                         game.Seconds(0.5);
                         return ok;
-                    }});
-    tour.push_back({"map", "Home, Map", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("map", "Home, Map", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Menu/Map", 1.2) && StateOf(game) == GameState::StageSelection;
-                    }});
-    tour.push_back({"tutorial", "stage 1, the hand", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("tutorial", "stage 1, the hand", [](GameSceneDriver& game) {
                         const bool ok = WaitForHome(game) && PlayStage(game, 1);
                         game.Seconds(1.0);
                         return ok;
-                    }});
-    tour.push_back({"pour", "stage 1, first pour", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("pour", "stage 1, first pour", [](GameSceneDriver& game) {
                         if (!WaitForHome(game) || !PlayStage(game, 1)) return false;
                         const auto move = Play(game)->NextStoredSolutionMove();
                         const bool ok = TapPour(game, move.From, move.To);
                         game.Frames(9);
                         return ok && game.Board()->IsBusy();
-                    }});
-    tour.push_back({"result", "stage 1 solved", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("result", "stage 1 solved", [](GameSceneDriver& game) {
                         const bool ok = StageOneSolved(game);
                         game.Seconds(1.3);
                         return ok;
-                    }});
-    tour.push_back({"toast", "over the result", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("toast", "over the result", [](GameSceneDriver& game) {
                         const bool ok = StageOneSolved(game);
                         game.Seconds(2.0);
                         return ok && game.IsShown("UI/SafeArea/AchievementBanner");
-                    }});
-    tour.push_back({"hud", "stage 2, no move limit", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("hud", "stage 2, no move limit", [](GameSceneDriver& game) {
                         if (!StageOneSolved(game)) return false;
                         game.Seconds(1.2);
                         if (!game.Tap("UI/SafeArea/Result/Panel/Next")) return false;
                         const bool ok = game.WaitUntil([&] { return StateOf(game) == GameState::Playing; }, 120);
                         game.Seconds(1.0);
                         return ok;
-                    }});
-    tour.push_back({"hud-move-limit", "first stage with a limit", [moveLimit](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("hud-move-limit", "first stage with a limit", [moveLimit](GameSceneDriver& game) {
                         if (!WaitForHome(game)) return false;
                         const int id = FirstStageWhere(game, moveLimit);
                         const bool ok = id > 0 && PlayStage(game, id);
                         game.Seconds(1.0);
                         return ok && game.IsShown("UI/SafeArea/Hud/Moves");
-                    }});
-    tour.push_back({"tip", "first stage with a mechanic", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("tip", "first stage with a mechanic", [](GameSceneDriver& game) {
                         if (!WaitForHome(game)) return false;
                         const int id = FirstStageWhere(game, [](const Puzzle::StageDefinition& s) { return s.specialRules != Flags::None; });
                         const bool ok = id > 0 && PlayStage(game, id, false);
                         game.Seconds(1.2);
                         return ok && game.IsShown("UI/SafeArea/Tip");
-                    }});
-    tour.push_back({"stuck-moves", "the limit spent", [moveLimit](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("stuck-moves", "the limit spent", [moveLimit](GameSceneDriver& game) {
                         if (!WaitForHome(game)) return false;
                         const int id = FirstStageWhere(game, moveLimit);
                         if (id <= 0 || !PlayStage(game, id) || !SpendMoves(game)) return false;
                         const bool ok = WaitFor(game, "UI/SafeArea/Stuck");
                         game.Seconds(0.8);
                         return ok && game.IsShown("UI/SafeArea/Stuck/Panel/Moves");
-                    }});
-    tour.push_back({"stuck-bottle", "no productive move", [](GameSceneDriver& game) {
-                        if (!WaitForHome(game)) return false;
-                        for (int id = 2; id <= 40; ++id) {
-                            const auto stage = game.Services()->Progression().Stages().Get(id);
-                            if (!stage || (stage->modifiers && stage->modifiers->moveLimit > 0)) continue;
-                            if ((stage->specialRules & Flags::Bombs) != Flags::None) continue;
-                            Gameplay::PuzzleSession probe(stage);
-                            const std::vector<Puzzle::Move> walk = DeadEnd(probe);
-                            if (walk.empty()) continue;
-                            if (!PlayStage(game, id)) return false;
-                            for (const Puzzle::Move& move : walk) {
-                                if (!TapPour(game, move.From, move.To)) return false;
-                                game.WaitUntilSettled();
-                            }
-                            const bool ok = WaitFor(game, "UI/SafeArea/Stuck");
-                            game.Seconds(0.8);
-                            return ok && game.IsShown("UI/SafeArea/Stuck/Panel/AddBottle");
-                        }
-                        return false;
-                    }});
-    tour.push_back({"pause", "back key in a stage", [](GameSceneDriver& game) {
+                    }));
+    TourStop deadEnd = Stop("stuck-bottle", "no pour left (a stand-in stage)", [](GameSceneDriver& game) {
+                         if (!WaitForHome(game) || !PlayStage(game, 2)) return false;
+                         game.Seconds(0.5);
+                         if (!TapPour(game, 0, 4)) return false;
+                         game.WaitUntilSettled();
+                         const bool ok = WaitFor(game, "UI/SafeArea/Stuck");
+                         game.Seconds(0.8);
+                         return ok && game.IsShown("UI/SafeArea/Stuck/Panel/AddBottle");
+                     });
+    deadEnd.prepare = [](GameSceneOptions& options) {
+        options.stages = [](std::shared_ptr<const Progression::IStageRepository> game) {
+            return std::make_shared<DeadEndStageTwo>(std::move(game));
+        };
+    };
+    tour.push_back(std::move(deadEnd));
+    tour.push_back(Stop("pause", "back key in a stage", [](GameSceneDriver& game) {
                         if (!WaitForHome(game) || !PlayStage(game, 2)) return false;
                         game.Seconds(0.5);
                         game.Back();
                         game.Seconds(0.8);
                         return StateOf(game) == GameState::Paused;
-                    }});
-    tour.push_back({"offer-undo", "free undos spent", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("offer-undo", "free undos spent", [](GameSceneDriver& game) {
                         if (!WaitForHome(game) || !PlayStage(game, 2)) return false;
                         const auto play = Play(game);
                         for (int guard = 0; guard < 12 && play->UndosRemaining() > 0; ++guard) {
@@ -305,10 +306,10 @@ std::vector<TourStop> ScreenTour()
                         const bool ok = WaitFor(game, "UI/SafeArea/Offer");
                         game.Seconds(0.8);
                         return ok;
-                    }});
-    tour.push_back({"offer-hint", "HUD, Hint", [](GameSceneDriver& game) { return OfferFromHud(game, "Hint"); }});
-    tour.push_back({"offer-bottle", "HUD, extra bottle", [](GameSceneDriver& game) { return OfferFromHud(game, "AddBottle"); }});
-    tour.push_back({"offer-moves", "stuck popup, Moves", [moveLimit](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("offer-hint", "HUD, Hint", [](GameSceneDriver& game) { return OfferFromHud(game, "Hint"); }));
+    tour.push_back(Stop("offer-bottle", "HUD, extra bottle", [](GameSceneDriver& game) { return OfferFromHud(game, "AddBottle"); }));
+    tour.push_back(Stop("offer-moves", "stuck popup, Moves", [moveLimit](GameSceneDriver& game) {
                         if (!WaitForHome(game)) return false;
                         const int id = FirstStageWhere(game, moveLimit);
                         if (id <= 0 || !PlayStage(game, id) || !SpendMoves(game)) return false;
@@ -318,20 +319,20 @@ std::vector<TourStop> ScreenTour()
                         const bool ok = WaitFor(game, "UI/SafeArea/Offer");
                         game.Seconds(0.8);
                         return ok;
-                    }});
-    tour.push_back({"exit", "back key on Home", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("exit", "back key on Home", [](GameSceneDriver& game) {
                         if (!WaitForHome(game)) return false;
                         game.Back();
                         game.Seconds(0.8);
                         return game.IsShown("UI/SafeArea/Exit");
-                    }});
-    tour.push_back({"settings", "Home, Settings", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("settings", "Home, Settings", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Settings") && game.IsShown("UI/SafeArea/Settings");
-                    }});
-    tour.push_back({"daily", "claimable", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("daily", "claimable", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Menu/Daily", 1.5) && game.IsShown("UI/SafeArea/Daily");
-                    }});
-    tour.push_back({"daily-claimed", "claimed, opened again", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("daily-claimed", "claimed, opened again", [](GameSceneDriver& game) {
                         if (!OpenFromHome(game, "Menu/Daily", 1.5)) return false;
                         if (!game.TapObject(game.FindNamed("UI/SafeArea/Daily", "Claim"))) return false;
                         game.Seconds(4.0);
@@ -340,30 +341,30 @@ std::vector<TourStop> ScreenTour()
                         if (!game.Tap("UI/SafeArea/Home/Menu/Daily")) return false;
                         game.Seconds(1.5);
                         return game.IsShown("UI/SafeArea/Daily");
-                    }});
-    tour.push_back({"achievements", "Home, Achievements", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("achievements", "Home, Achievements", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Menu/Achievements", 1.2) && game.IsShown("UI/SafeArea/Achievements");
-                    }});
-    tour.push_back({"shop-backgrounds", "Home, Themes", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("shop-backgrounds", "Home, Themes", [](GameSceneDriver& game) {
                         View::ShopPopup* shop = OpenShop(game);
                         game.Seconds(0.5);
                         return shop != nullptr;
-                    }});
-    tour.push_back({"shop-bottles", "the bottles tab", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("shop-bottles", "the bottles tab", [](GameSceneDriver& game) {
                         if (!OpenShop(game) || !SelectTab(game, "Bottles")) return false;
                         game.Seconds(1.2);
                         return true;
-                    }});
-    tour.push_back({"shop-preview-background", "a card tapped", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("shop-preview-background", "a card tapped", [](GameSceneDriver& game) {
                         View::ShopPopup* shop = OpenShop(game);
                         return shop && PreviewSecondCard(game, shop->Backgrounds());
-                    }});
-    tour.push_back({"shop-preview-bottle", "a card tapped", [](GameSceneDriver& game) {
+                    }));
+    tour.push_back(Stop("shop-preview-bottle", "a card tapped", [](GameSceneDriver& game) {
                         View::ShopPopup* shop = OpenShop(game);
                         if (!shop || !SelectTab(game, "Bottles")) return false;
                         game.Seconds(1.0);
                         return PreviewSecondCard(game, shop->Bottles());
-                    }});
+                    }));
     return tour;
 }
 

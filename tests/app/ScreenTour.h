@@ -8,8 +8,9 @@
 // A stop's `reach` runs on a driver that has just booted (a new player on a fresh folder) and answers
 // whether the state was reached; a screen that is not built yet shows whatever is there, and `reach`
 // says false. The ways in are the player's: taps on what is shown, taps on bottles, the back key. Where
-// a state needs a player further on (a later stage, spent undos), the save data is set before Home's
-// Play, as a returning player's save would have it, and said so in the stop's note.
+// a state needs a player further on (a later stage), the save data is set before Home's Play, as a
+// returning player's save would have it. The one state no stored stage reaches by a few taps (stuck
+// with moves left: no productive pour) plays a small stage stood in through the host's stages hook.
 #include "tests/app/GameSceneDriver.h"
 
 #include <functional>
@@ -22,6 +23,9 @@ struct TourStop {
     std::string name;   // file name and caption: "home", "stuck-moves", ...
     std::string note;   // what is shown, for the caption
     std::function<bool(GameSceneDriver&)> reach;
+    // Changes the boot before the driver is made (a stage stood in through the host's stages hook);
+    // may be empty.
+    std::function<void(GameSceneOptions&)> prepare;
 };
 
 std::vector<TourStop> ScreenTour();

@@ -128,7 +128,7 @@ SoakReport SoakBot::Run()
         if (data.highestUnlockedStage < options_.firstStage) data.highestUnlockedStage = options_.firstStage;
         services->Store().MarkDirty();
     }
-    for (int played = 0; played < options_.stages && game_.Services(); ++played) {
+    for (int played = 0; played < options_.stages && game_.Services() && !game_.QuitRequested(); ++played) {
         const std::uint64_t startFrame = game_.FramesRun();
         // After Next the following stage is already running: often it is played at once, otherwise the
         // bot goes Home first, where the menus are visited.
@@ -264,6 +264,7 @@ bool SoakBot::PlayStage(int stageId)
     const std::uint64_t began = game_.FramesRun();
     int missed = 0;
     while (game_.FramesRun() - began < static_cast<std::uint64_t>(options_.frameBudgetPerStage)) {
+        if (game_.QuitRequested()) return false;  // told to stop (a signal): the run ends here
         const int state = State();
         if (state == static_cast<int>(GameState::StageCompleted)) return true;
         const auto play = services->Flow().Session();

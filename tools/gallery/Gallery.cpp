@@ -124,7 +124,9 @@ void WriteSheet(const std::string& path, const std::string& title, const std::ve
 // the state could not be reached (the picture shows what is there), 1 when nothing could be written.
 int PhotographOne(const Shape& shape, const TourStop& stop, const std::string& file)
 {
-    GameSceneDriver game(shape.options);
+    GameSceneOptions options = shape.options;
+    if (stop.prepare) stop.prepare(options);
+    GameSceneDriver game(options);
     if (!game.Booted()) {
         std::cerr << "brimwell_gallery: " << game.BootError() << "\n";
         return 1;
