@@ -170,6 +170,7 @@ void AchievementsPopup::Build() {
     catcher.color = Engine::Color::Clear();
     catcher.raycastTarget = true;  // a drag anywhere in the list scrolls it
     scroll.viewport = viewport;
+    viewport_ = viewport;
 
     RectNode& content = Ui::Place(Ui::Node("Content", &viewport.Object()), Ui::Top, {0, 0}, {RowWidth, ListHeight(0)});
     content.SetPivot(Ui::Top);
@@ -299,12 +300,29 @@ void AchievementsPopup::OnShown() {
     Refresh();
     content_->SetAnchoredPosition({0, 0});
     scroll_->StopMovement();
+    CullRows();
     DialogView::OnShown();
     Services()->Achievements().MarkSeen();
     Seen.Raise();
 }
 
+// Rows wholly outside the list's window (with a row to spare on each side) are switched off: drawing all
+// of them through the mask every frame costs several times what the few on screen do.
+void AchievementsPopup::CullRows() {
+    const RectNode* viewport = viewport_.Get();
+    const RectNode* content = content_.Get();
+    if (viewport == nullptr || content == nullptr) return;
+    const float top = content->AnchoredPosition().y;
+    const float bottom = top + viewport->Size().y;
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const float centre = FirstRowY + RowPitch * static_cast<float>(i);
+        const bool near = centre + RowHeight / 2 + RowPitch > top && centre - RowHeight / 2 - RowPitch < bottom;
+        if (RectNode* rect = shown_[i]->Rect.Get(); rect && rect->Object().IsActiveSelf() != near) rect->Object().SetActive(near);
+    }
+}
+
 void AchievementsPopup::OnFrame() {
+    CullRows();
     const float t = Engine::Time::UnscaledTime();
     const float scale = 1 + 0.15f * std::fabs(std::sin(3 * t));
     const float glow = 0.45f + 0.4f * std::fabs(std::sin(2.2f * t));

@@ -115,10 +115,12 @@ private:
     void BuildRows();
     Row BuildRow(const Achievements::AchievementDefinition& definition, int order);
     void Refresh();
+    void CullRows();
 
     std::vector<Row> rows_;
     std::vector<const Row*> shown_;
     Engine::Ref<Engine::ScrollView> scroll_;
+    Engine::Ref<Engine::RectNode> viewport_;
     Engine::Ref<Engine::RectNode> content_;
     Engine::Ref<PersianLabel> summaryCount_;
     Engine::Ref<Engine::UiImage> summaryFill_;
