@@ -47,7 +47,7 @@ const Word Words[] = {
     {"undoTitle",           "برگشت",                  Look::Title},
     {"hintTitle",           "راهنما",                 Look::Title},
     {"bottleTitle",         "بطری اضافه",             Look::Title},
-    {"exitTitle",           "خروج از مرحله؟",         Look::Title},
+    {"exitTitle",           "خروج از بازی؟",          Look::Title},
     {"shopTitle",           "طرح\u200Cها",            Look::Title},
     {"settingsTitle",       "تنظیمات",                Look::Title},
     {"mapTitle",            "نقشه\u200Cی مرحله\u200Cها", Look::Title},
