@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -148,9 +149,21 @@ void App::Frame() {
     if (!options_.display.headless) Pace();
 }
 
+void App::DeliverPause(bool paused) {
+    // The game hears of the background first (it saves, hides its timers), then the mixer holds every
+    // voice; coming back, the voices carry on before the game resumes.
+    if (paused) {
+        scene_.DeliverAppPause(true);
+        Audio::SetSuspended(true);
+    } else {
+        Audio::SetSuspended(false);
+        scene_.DeliverAppPause(false);
+    }
+}
+
 void App::PumpEvents() {
     if (pendingPause_) {
-        scene_.DeliverAppPause(*pendingPause_);
+        DeliverPause(*pendingPause_);
         pendingPause_.reset();
     }
     if (pendingFocus_) {
@@ -166,10 +179,10 @@ void App::PumpEvents() {
                 windowClosed_ = true;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                scene_.DeliverAppPause(true);
+                DeliverPause(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                scene_.DeliverAppPause(false);
+                DeliverPause(false);
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
@@ -262,6 +275,8 @@ void App::Close() {
     ThreadPool::ShutdownShared();
     scene_.DestroyAll();
     MainThreadQueue::Shared().Clear();
+    // A hold is this run's: the next app in the process starts with sound (the voices are gone by now).
+    if (Audio::IsSuspended()) Audio::SetSuspended(false);
     // Close belongs to the contract even when Open failed half-way.
     if (display_ && sdlStarted_) display_->Close();
     displayOpen_ = false;

@@ -77,6 +77,7 @@ public:
 
 private:
     void PumpEvents();
+    void DeliverPause(bool paused);
     void Pace();
 
     AppOptions options_;

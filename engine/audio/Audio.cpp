@@ -17,6 +17,11 @@ std::shared_ptr<IAudioBackend>& Current() {
     return backend;
 }
 
+bool& Suspended() {
+    static bool suspended = false;
+    return suspended;
+}
+
 std::shared_ptr<IAudioBackend> OpenDefault() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return std::make_shared<SilentAudioBackend>();
@@ -31,10 +36,28 @@ std::shared_ptr<IAudioBackend> OpenDefault() {
 IAudioBackend& Audio::Backend() { return *BackendPointer(); }
 
 std::shared_ptr<IAudioBackend> Audio::BackendPointer() {
-    if (!Current()) Current() = OpenDefault();
+    if (!Current()) {
+        Current() = OpenDefault();
+        if (Suspended()) Current()->Suspend();
+    }
     return Current();
 }
 
-void Audio::Use(std::shared_ptr<IAudioBackend> backend) { Current() = std::move(backend); }
+void Audio::Use(std::shared_ptr<IAudioBackend> backend) {
+    Current() = std::move(backend);
+    if (Current() && Suspended()) Current()->Suspend();
+}
+
+void Audio::SetSuspended(bool suspended) {
+    Suspended() = suspended;
+    // No device is opened just to hold it: one opened later starts held.
+    if (!Current()) return;
+    if (suspended)
+        Current()->Suspend();
+    else
+        Current()->Unsuspend();
+}
+
+bool Audio::IsSuspended() noexcept { return Suspended(); }
 
 }  // namespace Brimwell::Engine

@@ -17,6 +17,11 @@ public:
     // Sources made from now on use `backend`; null goes back to opening the default on next use.
     // Sources made before keep the voices they have.
     static void Use(std::shared_ptr<IAudioBackend> backend);
+
+    // The application went to the background (true) or came back (false): holds or carries on every
+    // voice of the current back end. A back end opened or installed while suspended starts suspended.
+    static void SetSuspended(bool suspended);
+    static bool IsSuspended() noexcept;
 };
 
 }  // namespace Brimwell::Engine

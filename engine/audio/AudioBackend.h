@@ -44,6 +44,15 @@ public:
     virtual std::unique_ptr<IAudioVoice> CreateVoice() = 0;
     // True when sound reaches a device (or the loopback buffer); false for the silent back end.
     virtual bool IsAudible() const = 0;
+
+    // While the application is in the background nothing may sound: Suspend holds every voice where it
+    // is (main sounds and one-shots), and Unsuspend carries on exactly what was held. The voices' own
+    // state is left as the game set it: a held voice still counts as playing, one the game paused
+    // stays paused after the hold, and one started, resumed or given a one-shot during the hold starts
+    // sounding only when it ends. Calling either twice is the same as once.
+    virtual void Suspend() = 0;
+    virtual void Unsuspend() = 0;
+    virtual bool IsSuspended() const = 0;
 };
 
 }  // namespace Brimwell::Engine

@@ -8,6 +8,7 @@
 #include <array>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,10 @@ struct OpenAlAudioBackend::Device {
     int sampleRate = 0;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     std::unordered_map<std::uint64_t, ALuint> buffers;  // by clip serial
+    std::vector<ALuint> sources;                         // every live voice's main source and layers
+    // While suspended: the sources held for the game, which sound again when the hold ends.
+    bool suspended = false;
+    std::vector<ALuint> held;
 
     Device() = default;
     Device(const Device&) = delete;
@@ -53,6 +58,56 @@ struct OpenAlAudioBackend::Device {
         buffers.emplace(clip.Serial(), buffer);
         return buffer;
     }
+
+    bool IsHeld(ALuint source) const { return std::find(held.begin(), held.end(), source) != held.end(); }
+    void Unhold(ALuint source) { held.erase(std::remove(held.begin(), held.end(), source), held.end()); }
+    // Starts (or carries on) a source; during a hold it waits, paused, for the hold to end.
+    void Start(ALuint source) {
+        alSourcePlay(source);
+        if (!suspended) return;
+        alSourcePause(source);
+        if (!IsHeld(source)) held.push_back(source);
+    }
+    // Playing as far as the game can tell: sounding, or held for it.
+    bool IsSounding(ALuint source) const {
+        const ALint state = StateOf(source);
+        return state == AL_PLAYING || (state == AL_PAUSED && IsHeld(source));
+    }
+
+    void Suspend() {
+        if (suspended) return;
+        MakeCurrent();
+        suspended = true;
+        for (const ALuint source : sources) {
+            if (StateOf(source) != AL_PLAYING) continue;
+            alSourcePause(source);
+            held.push_back(source);
+        }
+        // The phone's mixer thread rests too, so a game in the background spends no battery on silence.
+        if (!loopback && alcIsExtensionPresent(device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+            if (const auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT")))
+                pause(device);
+        }
+    }
+    void Unsuspend() {
+        if (!suspended) return;
+        MakeCurrent();
+        if (!loopback && alcIsExtensionPresent(device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+            if (const auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT")))
+                resume(device);
+        }
+        suspended = false;
+        for (const ALuint source : held) {
+            if (StateOf(source) == AL_PAUSED) alSourcePlay(source);
+        }
+        held.clear();
+    }
+
+    static ALint StateOf(ALuint source) {
+        ALint state = AL_INITIAL;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        return state;
+    }
 };
 
 namespace {
@@ -65,50 +120,60 @@ void MakeFlat(ALuint source) {
     alSourcef(source, AL_ROLLOFF_FACTOR, 0);
 }
 
-ALint StateOf(ALuint source) {
-    ALint state = AL_INITIAL;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state;
-}
+ALint StateOf(ALuint source) { return OpenAlAudioBackend::Device::StateOf(source); }
 
 class OpenAlVoice final : public IAudioVoice {
 public:
     OpenAlVoice(DevicePointer device, ALuint main, const std::array<ALuint, OpenAlAudioBackend::OneShotLayers>& layers)
-        : device_(std::move(device)), main_(main), layers_(layers) {}
+        : device_(std::move(device)), main_(main), layers_(layers) {
+        device_->sources.push_back(main_);
+        device_->sources.insert(device_->sources.end(), layers_.begin(), layers_.end());
+    }
     OpenAlVoice(const OpenAlVoice&) = delete;
     OpenAlVoice& operator=(const OpenAlVoice&) = delete;
     ~OpenAlVoice() override {
         device_->MakeCurrent();
+        auto& sources = device_->sources;
+        sources.erase(std::remove_if(sources.begin(), sources.end(), [this](ALuint source) { return Owns(source); }),
+                      sources.end());
+        device_->Unhold(main_);
         alSourceStop(main_);
         alDeleteSources(1, &main_);
-        for (const ALuint layer : layers_) alSourceStop(layer);
+        for (const ALuint layer : layers_) {
+            device_->Unhold(layer);
+            alSourceStop(layer);
+        }
         alDeleteSources(static_cast<ALsizei>(layers_.size()), layers_.data());
     }
 
     void Play(std::shared_ptr<const AudioClip> clip) override {
         device_->MakeCurrent();
+        device_->Unhold(main_);
         alSourceStop(main_);
         clip_ = std::move(clip);
         const ALuint buffer = clip_ ? device_->BufferFor(*clip_) : 0;
         alSourcei(main_, AL_BUFFER, static_cast<ALint>(buffer));
-        if (buffer != 0) alSourcePlay(main_);
+        if (buffer != 0) device_->Start(main_);
     }
     void Pause() override {
         device_->MakeCurrent();
         if (StateOf(main_) == AL_PLAYING) alSourcePause(main_);
+        // Paused by the game during a hold: it stays paused when the hold ends.
+        device_->Unhold(main_);
     }
     void Resume() override {
         device_->MakeCurrent();
-        if (StateOf(main_) == AL_PAUSED) alSourcePlay(main_);
+        if (StateOf(main_) == AL_PAUSED && !device_->IsHeld(main_)) device_->Start(main_);
     }
     void Stop() override {
         device_->MakeCurrent();
+        device_->Unhold(main_);
         alSourceStop(main_);
         alSourceRewind(main_);
     }
     bool IsPlaying() const override {
         device_->MakeCurrent();
-        return StateOf(main_) == AL_PLAYING;
+        return device_->IsSounding(main_);
     }
     float Position() const override {
         device_->MakeCurrent();
@@ -139,7 +204,7 @@ public:
         std::size_t pick = 0;
         bool found = false;
         for (std::size_t i = 0; i < layers_.size(); ++i) {
-            if (StateOf(layers_[i]) != AL_PLAYING) {
+            if (!device_->IsSounding(layers_[i])) {
                 pick = i;
                 found = true;
                 break;
@@ -149,16 +214,21 @@ public:
             pick = static_cast<std::size_t>(std::min_element(startedAt_.begin(), startedAt_.end()) - startedAt_.begin());
         }
         const ALuint layer = layers_[pick];
+        device_->Unhold(layer);
         alSourceStop(layer);
         alSourcei(layer, AL_BUFFER, static_cast<ALint>(buffer));
         alSourcef(layer, AL_GAIN, volume);
         alSourcef(layer, AL_PITCH, pitch);
-        alSourcePlay(layer);
+        device_->Start(layer);
         layerClips_[pick] = std::move(clip);
         startedAt_[pick] = ++starts_;
     }
 
 private:
+    bool Owns(ALuint source) const {
+        return source == main_ || std::find(layers_.begin(), layers_.end(), source) != layers_.end();
+    }
+
     DevicePointer device_;
     ALuint main_;
     std::array<ALuint, OpenAlAudioBackend::OneShotLayers> layers_;
@@ -259,6 +329,12 @@ std::unique_ptr<IAudioVoice> OpenAlAudioBackend::CreateVoice() {
     for (const ALuint layer : layers) MakeFlat(layer);
     return std::make_unique<OpenAlVoice>(device_, main, layers);
 }
+
+void OpenAlAudioBackend::Suspend() { device_->Suspend(); }
+
+void OpenAlAudioBackend::Unsuspend() { device_->Unsuspend(); }
+
+bool OpenAlAudioBackend::IsSuspended() const { return device_->suspended; }
 
 bool OpenAlAudioBackend::IsLoopback() const noexcept { return device_->loopback; }
 

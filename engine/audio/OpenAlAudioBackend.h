@@ -25,6 +25,9 @@ public:
 
     std::unique_ptr<IAudioVoice> CreateVoice() override;
     bool IsAudible() const override { return true; }
+    void Suspend() override;
+    void Unsuspend() override;
+    bool IsSuspended() const override;
 
     bool IsLoopback() const noexcept;
     int SampleRate() const noexcept;

@@ -6,10 +6,22 @@
 
 namespace Brimwell::Engine {
 
+struct SilentAudioBackend::VoiceClock {
+    bool suspended = false;
+    double suspendedAt = 0;
+    double suspendedFor = 0;  // seconds spent suspended before the current hold
+
+    double Now() const {
+        return (suspended ? suspendedAt : Time::UnscaledTimePrecise()) - suspendedFor;
+    }
+};
+
 namespace {
 
 class SilentVoice final : public IAudioVoice {
 public:
+    explicit SilentVoice(std::shared_ptr<const SilentAudioBackend::VoiceClock> clock) : clock_(std::move(clock)) {}
+
     void Play(std::shared_ptr<const AudioClip> clip) override {
         clip_ = std::move(clip);
         base_ = 0;
@@ -57,7 +69,7 @@ public:
 private:
     enum class State { Stopped, Playing, Paused };
 
-    static double Now() { return Time::UnscaledTimePrecise(); }
+    double Now() const { return clock_->Now(); }
     double Elapsed() const { return base_ + (Now() - since_) * pitch_; }
     // A clip that does not loop ends by itself once its length has passed.
     State Settle() const {
@@ -68,6 +80,7 @@ private:
         return state_;
     }
 
+    std::shared_ptr<const SilentAudioBackend::VoiceClock> clock_;
     std::shared_ptr<const AudioClip> clip_;
     mutable State state_ = State::Stopped;
     mutable double base_ = 0;  // position when last (re)started or paused
@@ -78,6 +91,22 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IAudioVoice> SilentAudioBackend::CreateVoice() { return std::make_unique<SilentVoice>(); }
+SilentAudioBackend::SilentAudioBackend() : clock_(std::make_shared<VoiceClock>()) {}
+
+std::unique_ptr<IAudioVoice> SilentAudioBackend::CreateVoice() { return std::make_unique<SilentVoice>(clock_); }
+
+void SilentAudioBackend::Suspend() {
+    if (clock_->suspended) return;
+    clock_->suspendedAt = Time::UnscaledTimePrecise();
+    clock_->suspended = true;
+}
+
+void SilentAudioBackend::Unsuspend() {
+    if (!clock_->suspended) return;
+    clock_->suspendedFor += Time::UnscaledTimePrecise() - clock_->suspendedAt;
+    clock_->suspended = false;
+}
+
+bool SilentAudioBackend::IsSuspended() const { return clock_->suspended; }
 
 }  // namespace Brimwell::Engine

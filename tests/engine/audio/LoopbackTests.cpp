@@ -23,7 +23,10 @@ protected:
         ASSERT_NE(backend, nullptr) << error;
         Audio::Use(backend);
     }
-    void TearDown() override { Audio::Use(nullptr); }
+    void TearDown() override {
+        Audio::SetSuspended(false);
+        Audio::Use(nullptr);
+    }
 
     // Renders `seconds` more and appends them to `heard`.
     void Render(double seconds) {
@@ -113,6 +116,50 @@ TEST_F(LoopbackTest, MusicPausesWhereItIsAndResumesFromThere) {
     music.Stop();
     EXPECT_EQ(music.Time(), 0.0f);
     EXPECT_FALSE(music.IsPlaying());
+}
+
+// The background: every voice of the mixer holds, main sounds and one-shots alike, and carries on
+// from where it was on return; what the game paused itself stays paused, and what it starts during the
+// hold waits for the return.
+TEST_F(LoopbackTest, SuspendingHoldsEveryVoiceAndUnsuspendingCarriesThemOn) {
+    auto& music = scene.CreateObject("Music").Add<AudioSource>();
+    music.SetClip(Tone(330, 3.0, 0.4));
+    music.SetLoop(true);
+    music.Play();
+    auto& effect = scene.CreateObject("Effect").Add<AudioSource>();
+    effect.PlayOneShot(Tone(880, 1.0, 0.4));
+    auto& paused = scene.CreateObject("Paused").Add<AudioSource>();
+    paused.SetClip(Tone(550, 3.0, 0.4));
+    paused.Play();
+    Render(0.3);
+    paused.Pause();
+    Render(0.2);
+    const float musicAt = music.Time();
+    const float pausedAt = paused.Time();
+
+    Audio::SetSuspended(true);
+    EXPECT_TRUE(backend->IsSuspended());
+    EXPECT_TRUE(music.IsPlaying()) << "held for the game, not stopped by it";
+    auto& late = scene.CreateObject("Late").Add<AudioSource>();
+    late.SetClip(Tone(660, 0.2, 0.4));
+    late.Play();
+    effect.PlayOneShot(Tone(990, 0.2, 0.4));
+    Render(0.5);
+    EXPECT_LT(Rms(0.5, 1.0), 1e-4) << "nothing sounds in the background";
+    EXPECT_EQ(music.Time(), musicAt);
+    EXPECT_EQ(late.Time(), 0.0f);
+
+    Audio::SetSuspended(false);
+    EXPECT_FALSE(backend->IsSuspended());
+    Render(0.1);
+    EXPECT_NEAR(music.Time(), musicAt + 0.1f, 0.03f);
+    EXPECT_NEAR(late.Time(), 0.1f, 0.03f) << "started on return";
+    EXPECT_GT(Rms(1.0, 1.1), 0.2);
+    EXPECT_FALSE(paused.IsPlaying());
+    EXPECT_EQ(paused.Time(), pausedAt) << "what the game paused stays paused";
+    // The effect's first one-shot had 0.5 s left when held: it sounds out its rest, with the music.
+    Render(0.5);
+    EXPECT_GT(Rms(1.2, 1.4), Rms(1.7, 1.9) * 1.2);
 }
 
 TEST_F(LoopbackTest, AClipThatDoesNotLoopEndsByItselfAndALoopWraps) {

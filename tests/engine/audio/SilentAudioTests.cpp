@@ -54,6 +54,45 @@ TEST(SilentAudio, VoicesKeepTheirStateWithoutADevice) {
     Audio::Use(nullptr);
 }
 
+TEST(SilentAudio, SuspendedVoicesStandStillUntilTheReturn) {
+    Audio::Use(std::make_shared<SilentAudioBackend>());
+    Scene scene;
+    FrameStepper stepper(scene, 0.1);
+    auto& music = scene.CreateObject("Music").Add<AudioSource>();
+    music.SetClip(Testing::Tone(440, 1.0));
+    music.SetLoop(true);
+    music.Play();
+    auto& effect = scene.CreateObject("Effect").Add<AudioSource>();
+    effect.SetClip(Testing::Tone(440, 0.5));
+    effect.Play();
+    stepper.Step(2);
+
+    Audio::SetSuspended(true);
+    stepper.Step(30);
+    EXPECT_TRUE(effect.IsPlaying()) << "a clip does not run out while held";
+    EXPECT_NEAR(effect.Time(), 0.2f, 1e-4f);
+    EXPECT_NEAR(music.Time(), 0.2f, 1e-4f);
+    Audio::SetSuspended(true);  // twice is once
+
+    Audio::SetSuspended(false);
+    stepper.Step(2);
+    EXPECT_NEAR(music.Time(), 0.4f, 1e-4f);
+    EXPECT_NEAR(effect.Time(), 0.4f, 1e-4f);
+    stepper.Step(1);
+    EXPECT_FALSE(effect.IsPlaying()) << "ends once its own length has sounded";
+    Audio::Use(nullptr);
+}
+
+TEST(SilentAudio, ABackEndInstalledInTheBackgroundStartsHeld) {
+    Audio::SetSuspended(true);
+    auto backend = std::make_shared<SilentAudioBackend>();
+    Audio::Use(backend);
+    EXPECT_TRUE(backend->IsSuspended());
+    Audio::SetSuspended(false);
+    EXPECT_FALSE(backend->IsSuspended());
+    Audio::Use(nullptr);
+}
+
 TEST(AudioSource, KeepsItsVolumeAndPitchInRange) {
     Audio::Use(std::make_shared<SilentAudioBackend>());
     Scene scene;

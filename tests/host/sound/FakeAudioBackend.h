@@ -73,6 +73,11 @@ public:
         return std::make_unique<FakeVoice>(voices.back());
     }
     bool IsAudible() const override { return false; }
+    void Suspend() override { suspended = true; }
+    void Unsuspend() override { suspended = false; }
+    bool IsSuspended() const override { return suspended; }
+
+    bool suspended = false;
 
     std::size_t OneShotCount() const {
         std::size_t count = 0;
