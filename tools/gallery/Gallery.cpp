@@ -7,8 +7,9 @@
 //
 // Writes DIR/1080x1920/<state>.png, DIR/1080x2400-notch/<state>.png, DIR/sheet-1080x1920.png and
 // DIR/sheet-1080x2400-notch.png (DIR defaults to "gallery"). A state the game could not be driven to is
-// photographed as it stands and captioned "not reached"; the exit status is then 1. Each state runs in
-// a process of its own, N at a time (default 3).
+// photographed as it stands and captioned "not reached"; the exit status is then 1. Every state boots
+// the game afresh (a new player, a new graphics device) one after the other in this process; with
+// --jobs N above 1 the states are shared out among N processes that each do the same with their share.
 #include "engine/render/Image.h"
 #include "engine/ui/GlyphBitmap.h"
 #include "tests/app/GameSceneDriver.h"
@@ -17,10 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -141,16 +143,74 @@ int PhotographOne(const Shape& shape, const TourStop& stop, const std::string& f
     return reached ? 0 : 3;
 }
 
-// Runs this program again for one state; answers its exit status (-1 when it did not exit).
-pid_t Spawn(const std::string& shape, const std::string& stop, const std::string& file)
+void Report(const std::string& shape, Picture& picture, int code)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const char* args[] = {"/proc/self/exe", "--one", shape.c_str(), stop.c_str(), file.c_str(), nullptr};
-        ::execv("/proc/self/exe", const_cast<char* const*>(args));
-        ::_exit(127);
+    picture.reached = code == 0;
+    picture.written = code == 0 || code == 3;
+    std::cout << shape << " " << picture.name << (picture.reached ? "" : picture.written ? " (not reached)" : " (failed)")
+              << "\n" << std::flush;
+}
+
+// Photographs every picture of the shape in this process, one boot after the other.
+void PhotographAll(const Shape& shape, const std::vector<TourStop>& tour, std::vector<Picture>& pictures)
+{
+    for (Picture& picture : pictures)
+        for (const TourStop& stop : tour)
+            if (stop.name == picture.name) Report(shape.name, picture, PhotographOne(shape, stop, picture.file));
+}
+
+// Shares the pictures out among `jobs` processes, each photographing its share one after the other
+// and telling the exit code of each picture back through a pipe.
+void PhotographInProcesses(const Shape& shape, const std::vector<TourStop>& tour, std::vector<Picture>& pictures, int jobs)
+{
+    std::cout << std::flush;
+    std::vector<std::pair<pid_t, int>> workers;
+    for (int job = 0; job < jobs; ++job) {
+        int ends[2];
+        if (::pipe(ends) != 0) break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ends[0]);
+            std::vector<Picture> mine;
+            for (std::size_t i = static_cast<std::size_t>(job); i < pictures.size(); i += static_cast<std::size_t>(jobs)) {
+                int code = 1;
+                for (const TourStop& stop : tour)
+                    if (stop.name == pictures[i].name) code = PhotographOne(shape, stop, pictures[i].file);
+                const std::string line = std::to_string(i) + " " + std::to_string(code) + "\n";
+                if (::write(ends[1], line.data(), line.size()) < 0) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::close(ends[1]);
+        if (pid < 0) {
+            ::close(ends[0]);
+            break;
+        }
+        workers.emplace_back(pid, ends[0]);
     }
-    return pid;
+    for (const auto& [pid, fd] : workers) {
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = text.substr(at, end - at);
+            const std::size_t space = line.find(' ');
+            const auto index = static_cast<std::size_t>(std::stoul(line.substr(0, space)));
+            if (index < pictures.size()) Report(shape.name, pictures[index], std::stoi(line.substr(space + 1)));
+        }
+    }
+    // A share whose process died half-way leaves its remaining pictures unwritten.
+    for (Picture& picture : pictures)
+        if (!picture.reached && !picture.written && !std::filesystem::exists(picture.file))
+            std::cout << shape.name << " " << picture.name << " (failed)\n";
 }
 
 }  // namespace
@@ -160,14 +220,13 @@ int main(int argc, char** argv)
     std::string out = "gallery";
     std::set<std::string> only;
     std::string shapes = "both";
-    int jobs = 3;
+    int jobs = 1;
     const std::vector<Shape> all = {{"1080x1920", GameSceneOptions::Phone()}, {"1080x2400-notch", GameSceneOptions::NotchedPhone()}};
     const std::vector<TourStop> tour = ScreenTour();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--one" && i + 3 < argc) {
-            // Each state is photographed in a process of its own: a fresh start with nothing left over
-            // from the one before (caches, the device, the host).
+            // One state on one shape, in this process (for a look at a single state from scripts).
             const std::string shape = argv[i + 1], name = argv[i + 2], file = argv[i + 3];
             for (const Shape& s : all)
                 for (const TourStop& stop : tour)
@@ -199,29 +258,10 @@ int main(int argc, char** argv)
         std::vector<Picture> pictures;
         for (const TourStop& stop : tour)
             if (only.empty() || only.count(stop.name)) pictures.push_back({stop.name, stop.note, folder + "/" + stop.name + ".png"});
-        std::map<pid_t, std::size_t> running;
-        std::size_t next = 0;
-        const auto reap = [&] {
-            int status = 0;
-            const pid_t done = ::waitpid(-1, &status, 0);
-            const auto it = running.find(done);
-            if (it == running.end()) return;
-            Picture& picture = pictures[it->second];
-            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            picture.reached = code == 0;
-            picture.written = code == 0 || code == 3;
-            std::cout << shape.name << " " << picture.name << (picture.reached ? "" : picture.written ? " (not reached)" : " (failed)")
-                      << "\n" << std::flush;
-            running.erase(it);
-        };
-        while (next < pictures.size() || !running.empty()) {
-            if (next < pictures.size() && static_cast<int>(running.size()) < jobs) {
-                running[Spawn(shape.name, pictures[next].name, pictures[next].file)] = next;
-                ++next;
-            } else {
-                reap();
-            }
-        }
+        if (jobs > 1 && pictures.size() > 1)
+            PhotographInProcesses(shape, tour, pictures, std::min(jobs, static_cast<int>(pictures.size())));
+        else
+            PhotographAll(shape, tour, pictures);
         std::vector<Picture> written;
         for (const Picture& p : pictures) {
             allReached = allReached && p.reached;

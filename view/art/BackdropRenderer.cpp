@@ -1,6 +1,7 @@
 #include "view/art/BackdropRenderer.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/render/RenderTarget.h"
@@ -44,8 +45,12 @@ enum Name {
 };
 
 // Everything the class keeps for the process: the material, the resolved ids and the scratch arrays.
+// The material belongs to the graphics device it was made on: once that device is gone it is dropped,
+// and the next Setup makes one on the device of the day.
 struct State {
     std::shared_ptr<Engine::Material> material;
+    unsigned generation = 0;  // the device generation the material was made or last rebound on
+    Event<>::Handle recreated;
     std::array<int, NameCount> ids{};
     std::array<Vec4, BackdropRenderer::MaxBokeh> bokeh{};
     std::array<Vec4, BackdropRenderer::MaxLayers> layer{}, layerTop{}, layerLow{}, layerOpt{}, layerWin{}, layerProp{},
@@ -55,12 +60,23 @@ struct State {
     State() {
         static_assert(NameCount == 56);
         for (int i = 0; i < NameCount; ++i) ids[static_cast<std::size_t>(i)] = Engine::PropertyId(Names()[static_cast<std::size_t>(i)]);
+        // A context lost and made again keeps the material: its shader is linked again in place and
+        // the catalog's sheets come back in place, but the profile rows are a texture of their own.
+        recreated = Engine::GraphicsDevice::ContextRecreated().Add([this] {
+            if (!material || generation + 1 != Engine::GraphicsDevice::Generation()) return;
+            generation = Engine::GraphicsDevice::Generation();
+            material->SetTexture(ids[Profiles], BackdropProfiles::Texture());
+        });
     }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { Engine::GraphicsDevice::ContextRecreated().Remove(recreated); }
     int operator[](Name name) const { return ids[static_cast<std::size_t>(name)]; }
 };
 
 State& S() {
     static State state;
+    if (state.material && state.generation != Engine::GraphicsDevice::Generation()) state.material.reset();
     return state;
 }
 
@@ -80,6 +96,7 @@ void BackdropRenderer::Setup(const ArtCatalog* art) {
         }
     }
     if (!s.material) return;
+    s.generation = Engine::GraphicsDevice::Generation();
     if (art != nullptr && art->motifs) s.material->SetTexture(s[Motifs], art->motifs->GetTexture());
     if (art != nullptr && art->backdropProps) s.material->SetTexture(s[Props], art->backdropProps);
     s.material->SetTexture(s[Profiles], BackdropProfiles::Texture());

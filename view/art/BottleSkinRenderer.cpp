@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
@@ -59,19 +60,33 @@ struct Ids {
     int liquid = Engine::PropertyId("_Liquid");
 };
 
+// The material belongs to the graphics device it was made on: once that device is gone it is dropped,
+// and the next Setup makes one on the device of the day. A context lost and made again keeps it (its
+// shader is linked again in place, the catalog's motif sheet comes back in place).
 struct State {
     Ids ids;
     std::shared_ptr<Engine::Material> material;
+    unsigned generation = 0;
+    Event<>::Handle recreated = Engine::GraphicsDevice::ContextRecreated().Add([this] {
+        if (material && generation + 1 == Engine::GraphicsDevice::Generation())
+            generation = Engine::GraphicsDevice::Generation();
+    });
     BottleMetrics metrics;
     bool warnedMetrics = false;
     std::array<Vec4, BottleSkinRenderer::MaxOrnaments> orn{};
     std::array<Vec4, BottleSkinRenderer::MaxOrnaments> ornB{};
     std::array<Vec4, BottleSkinRenderer::MaxOrnaments> ornColor{};
     std::array<Vec4, 4> liquid{};
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { Engine::GraphicsDevice::ContextRecreated().Remove(recreated); }
 };
 
 State& S() {
     static State state;
+    if (state.material && state.generation != Engine::GraphicsDevice::Generation()) state.material.reset();
     return state;
 }
 
@@ -110,6 +125,7 @@ void BottleSkinRenderer::Setup(const ArtCatalog* art) {
         s.material = art->skinMaterial->Copy();
     }
     if (!s.material) s.material = Engine::Material::Find(ShaderName);
+    if (s.material) s.generation = Engine::GraphicsDevice::Generation();
     if (s.material && art != nullptr && art->motifs) s.material->SetTexture(s.ids.motifs, art->motifs->GetTexture());
 }
 

@@ -39,6 +39,12 @@ const Event<>::Handle resetOnFirstLoad = Engine::Scene::BeforeFirstLoad().Add([]
 
 std::shared_ptr<Engine::Texture> BottleSkin::BackTexture() const { return Back ? Back->GetTexture() : nullptr; }
 
+bool BottleSkin::IsAlive() const {
+    for (const auto& sprite : {Back, Front})
+        if (!sprite || !sprite->GetTexture() || !sprite->GetTexture()->IsAlive()) return false;
+    return true;
+}
+
 void BottleSkin::Release() {
     Back.reset();
     Front.reset();
@@ -52,6 +58,8 @@ std::shared_ptr<const BottleSkin> BottleSkins::Get(const std::string& id, std::i
     if (id.empty() || id == PlainGlass) return nullptr;
     if (!BottleLooks::Has(id) || !BottleSkinRenderer::IsReady()) return nullptr;
     Cache& cache = TheCache();
+    // Skins baked on a device that is gone (a lost context, a display opened again) bake again here.
+    std::erase_if(cache.baked, [](const std::shared_ptr<BottleSkin>& skin) { return !skin->IsAlive(); });
     for (const auto& skin : cache.baked)
         if (skin->Look->Id == id && skin->Capacity == capacity) return skin;
     auto look = BottleLooks::Get(id);

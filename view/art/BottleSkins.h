@@ -34,6 +34,8 @@ struct BottleSkin {
 
     // The texture of Back; null without a back sprite.
     std::shared_ptr<Engine::Texture> BackTexture() const;
+    // Both pictures exist on the live graphics device (a lost context or a new device loses them).
+    bool IsAlive() const;
     // Lets go of both sprites and their textures (their video memory goes with the last holder).
     void Release();
 };

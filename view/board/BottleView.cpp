@@ -261,6 +261,8 @@ void BottleView::StartIn(RoutineSlot& slot, Engine::Routine routine) {
 // ---- per frame
 
 void BottleView::OnFrame() {
+    // A baked skin is a picture on the device it was baked on: after a lost context it bakes again.
+    if (skin_ && !skin_->IsAlive()) ApplySkin();
     const float time = Engine::Time::UnscaledTime();
     if (ice_ && ice_->Object().IsActiveSelf()) AnimateFrost(time);
     if (bombRoot_ && bombRoot_->IsActiveSelf() && !Running(bombRoutine_) && !BombExplodedShown) AnimateBombIdle(time);
