@@ -55,6 +55,9 @@ struct GameSceneOptions {
     // Empty: a fresh temporary folder, removed with the driver. Otherwise used (and created) as given
     // and kept, so a second driver can boot on what the first one saved.
     std::string dataDir;
+    // Called with the data folder before the game boots, to leave files there as a device would have
+    // them; may be empty.
+    std::function<void(const std::string&)> seedData;
     // Empty: the source tree's assets.
     std::string assetsDir;
     // Local time the game's clock starts at, and how far local time runs ahead of UTC.
