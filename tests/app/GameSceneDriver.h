@@ -162,8 +162,9 @@ public:
     // ---- output
     // Writes the last frame as a PNG.
     bool Screenshot(const std::string& path);
-    // The save file as the next start would read it (none when it cannot be read), and the same
-    // record written out; a record's text is how two records are compared.
+    // The save file as the next start would read it (none when nothing reads; the backup's record
+    // while only the main file cannot be read), and the same record written out; a record's text is
+    // how two records are compared.
     std::optional<Save::PlayerData> ReadSaveFile() const;
     static std::string SaveText(const Save::PlayerData& data);
 

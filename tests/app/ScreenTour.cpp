@@ -354,7 +354,8 @@ std::vector<TourStop> ScreenTour()
                     }));
     tour.push_back(Stop("save-notice", "saves fail mid-stage", [](GameSceneDriver& game) {
                         if (!WaitForHome(game) || !PlayStage(game, 2) || !FailSavesMidStage(game)) return false;
-                        game.Seconds(0.8);
+                        game.WaitUntilSettled();
+                        game.Seconds(0.5);
                         return true;
                     }));
     TourStop unreadable = Stop("save-notice-read", "the save cannot be read; a backup can", [](GameSceneDriver& game) {
