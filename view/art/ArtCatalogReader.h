@@ -25,6 +25,7 @@
 #include "view/art/ArtCatalog.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct ArtCatalogLoad {
     bool Ok() const { return manifestRead && errors.empty(); }
 };
 
+class ArtCatalogError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class ArtCatalogReader {
 public:
     static constexpr std::string_view ManifestName = "art/catalog.json";
@@ -57,6 +63,11 @@ public:
     // Read through the process-wide asset door, with every error written to the engine log as an error
     // line; answers the catalog (the defaults when the manifest is unusable).
     static std::shared_ptr<ArtCatalog> Load(std::string_view manifest = ManifestName);
+
+    // What the game starts with: Load, but a catalog with any error line (the manifest or a texture,
+    // the font or a shader it names cannot be read or used) raises ArtCatalogError naming the manifest
+    // and the first error, since a game drawn without it shows blank buttons and no text.
+    static std::shared_ptr<ArtCatalog> Require(std::string_view manifest = ManifestName);
 
     // Every check of Read without a graphics device: pictures are decoded and measured but not uploaded,
     // materials are checked for a shader file in the shader library's folder but not compiled. Answers
