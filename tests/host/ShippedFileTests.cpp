@@ -1,6 +1,7 @@
-// Every reader of a JSON file the game ships, and the save's, given text nested far beyond what any of
-// them holds: each refuses it with a message naming the file, and none runs out of stack (a few hundred
-// kilobytes of brackets used to end the program with a signal). This runs under the sanitizers in CI.
+// The host's readers of the files the game ships, given files it cannot use. Text nested far beyond
+// what any of them holds is refused with a message naming the file, by the save's reader too, and none
+// runs out of stack (a few hundred kilobytes of brackets used to end the program with a signal); a
+// stage database with nothing to play is refused. This runs under the sanitizers in CI.
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/JsonNesting.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,7 @@ std::string Nested(const std::string& before, int depth, const std::string& afte
     return text + after;
 }
 
-class NestedFileTest : public Testing::HostTest {
+class ShippedFileTest : public Testing::HostTest {
 protected:
     void SetUp() override
     {
@@ -54,7 +55,7 @@ private:
     std::string previousRoot_;
 };
 
-TEST_F(NestedFileTest, EachShippedFileNestedFarTooDeepIsRefusedNamingIt)
+TEST_F(ShippedFileTest, EachShippedFileNestedFarTooDeepIsRefusedNamingIt)
 {
     const std::string deeper = "nested deeper than 64 levels";
     for (const int depth : {65, 48'000, 200'000}) {
@@ -92,7 +93,7 @@ TEST_F(NestedFileTest, EachShippedFileNestedFarTooDeepIsRefusedNamingIt)
     }
 }
 
-TEST_F(NestedFileTest, ADeepValueQuotedInACueWarningIsCut)
+TEST_F(ShippedFileTest, ADeepValueQuotedInACueWarningIsCut)
 {
     // 60 levels read, so the warning quotes the value: at most about a hundred bytes of it.
     const std::string text = Nested(R"({"cues":[{"cue":)", 60, R"(,"haptic":")" + std::string(20'000, 'x') + R"("}]})");
@@ -107,6 +108,39 @@ TEST_F(NestedFileTest, ADeepValueQuotedInACueWarningIsCut)
     ASSERT_TRUE(FeedbackCueTable::TryRead(longHaptic, nullptr, table, error)) << error;
     ASSERT_EQ(table.warnings.size(), 1u);
     EXPECT_LT(table.warnings[0].size(), 250u) << table.warnings[0];
+}
+
+TEST_F(ShippedFileTest, AStageDatabaseWithoutAPlayableFirstStageIsRefused)
+{
+    const std::string stage1 = R"({"id": 1, "capacity": 2, "containerCount": 3, "layout": "01,10,"})";
+    const std::string stage2 = R"({"id": 2, "capacity": 2, "containerCount": 3, "layout": "01,10,"})";
+    struct Case {
+        std::string text;
+        const char* error;  // empty: loads
+    };
+    const Case cases[] = {
+        {R"({"stages": []})", "the stage list is empty, so there is nothing to play."},
+        {"{}", "the stage list is empty, so there is nothing to play."},
+        {R"({"stages": [null, )" + stage2 + "]}", "there is no stage 1, so there is nothing to play."},
+        {R"({"stages": [{"id": 1}]})", "stage 1 has no board that can be played: "},
+        {R"({"stages": [{"id": 1, "capacity": 2, "containerCount": 2, "layout": "012,10"}]})",
+         "stage 1 has no board that can be played: "},
+        {R"({"stages": [)" + stage1 + ", null, " + stage2 + "]}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("stages/stages.json", c.text);
+        LogCapture log;
+        const auto database = LoadStageDatabase("stages/stages.json");
+        if (*c.error == '\0') {
+            ASSERT_NE(database, nullptr);
+            EXPECT_EQ(database->Count(), 3);
+            EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+        } else {
+            EXPECT_EQ(database, nullptr);
+            EXPECT_TRUE(Logged(log, std::string("[Stages] stages/stages.json: ") + c.error));
+        }
+    }
 }
 
 }  // namespace
