@@ -19,7 +19,8 @@
 // texture or of no area, a border larger than its sprite or negative, pixels per unit of 0 or less, a
 // value of the wrong type, an unknown slot or shader) is reported as one error line naming the item,
 // the item stays at its default (an empty slot, the default colour or metric) and the rest loads. Only
-// a manifest that cannot be read or is not a JSON object yields nothing but the defaults.
+// a manifest that cannot be read, nests deeper than 64 levels or is not a JSON object yields nothing
+// but the defaults.
 //
 // Main thread only: textures, materials and the font are created on the live graphics device.
 #include "view/art/ArtCatalog.h"
