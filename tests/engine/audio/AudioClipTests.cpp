@@ -54,7 +54,9 @@ TEST(AudioClip, RefusesAChunkLongerThanTheBytesThatFollowIt) {
     const auto good = Wav(8000, 1, 16, 8000, [](int f, int) { return static_cast<std::uint32_t>(f); });
     ASSERT_EQ(good.size(), 16044u);
     const auto patched = [](std::vector<std::byte> bytes, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::byte>((value >> (8 * i)) & 0xFF);
+        std::vector<std::byte> word;
+        Testing::PutLittle(word, value, 4);
+        std::copy(word.begin(), word.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         return bytes;
     };
     constexpr std::size_t FormatLength = 16;
