@@ -101,7 +101,8 @@ int RunGame(int argc, const char* const* argv)
     const bool opened = app.Open();
     displayTimer.Stop();
     if (!opened) {
-        std::cerr << "brimwell: the display could not open (see the log above).\n";
+        std::cerr << "brimwell: the display could not open (see the log above)"
+                  << (options.headless ? ".\n" : "; without a display, run with --headless FRAMES or under xvfb-run.\n");
         return 1;
     }
     const double openedAt = MillisecondsSince(started);

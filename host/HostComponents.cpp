@@ -59,6 +59,24 @@ Loaded<StageDatabase> ReadStages(const Engine::IAssetReader& assets, const std::
         loaded.error = name + ": " + loaded.error;
         return loaded;
     }
+    // The game opens on stage 1; a database without it would start to a Play button that does nothing.
+    const StageDatabase::StagePointer first = database->Get(1);
+    std::string unplayable;
+    if (database->Count() == 0) {
+        unplayable = "the stage list is empty";
+    } else if (!first) {
+        unplayable = "there is no stage 1";
+    } else {
+        try {
+            (void)first->GetLayout();
+        } catch (const std::exception& failure) {
+            unplayable = "stage 1 has no board that can be played: " + std::string(failure.what());
+        }
+    }
+    if (!unplayable.empty()) {
+        loaded.error = name + ": " + unplayable + ", so there is nothing to play.";
+        return loaded;
+    }
     loaded.asset = std::move(database);
     return loaded;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,9 @@ public:
 
     std::vector<Engine::SceneObject*> Build(std::string_view text)
     {
+        if (std::string problem = Engine::JsonNestingProblem(source_, text); !problem.empty()) {
+            throw SceneDescriptionError(problem);
+        }
         Json document;
         try {
             document = Json::parse(text);
@@ -235,7 +239,9 @@ int PreloadObjects(const Json& objects, const ComponentRegistry& registry, int d
 int SceneDescription::Preload(std::string_view name, const ComponentRegistry& registry)
 {
     try {
-        const Json document = Json::parse(Engine::Assets::ReadText(name));
+        const std::string text = Engine::Assets::ReadText(name);
+        if (!Engine::JsonNestingProblem(name, text).empty()) return 0;
+        const Json document = Json::parse(text);
         if (!document.is_object()) return 0;
         const auto objects = document.find("objects");
         return objects == document.end() ? 0 : PreloadObjects(*objects, registry, 0);

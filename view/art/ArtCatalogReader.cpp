@@ -1,6 +1,7 @@
 #include "view/art/ArtCatalogReader.h"
 
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preloads.h"
 #include "engine/core/StartupTimes.h"
@@ -28,9 +29,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Names come from the manifest; a damaged one may be any length.
 std::string Quote(std::string_view s) {
     std::string quoted(1, '"');
-    quoted += s;
+    quoted += Engine::JsonExcerpt(s);
     quoted += '"';
     return quoted;
 }
@@ -483,11 +485,19 @@ private:
     std::map<std::string, LoadedTexture> textures_;
 };
 
-Json ParseManifest(std::string_view text) { return Json::parse(text, nullptr, false); }
+// Discarded for text that is not JSON or nests too deep for the parser's recursion.
+Json ParseManifest(std::string_view text) {
+    if (!Engine::JsonNestingProblem("manifest", text).empty()) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
 
 ArtCatalogLoad Run(std::string_view text, const Engine::IAssetReader& assets, bool upload) {
     ArtCatalogLoad load;
     load.catalog = std::make_shared<ArtCatalog>();
+    if (std::string problem = Engine::JsonNestingProblem("manifest", text); !problem.empty()) {
+        load.errors.push_back(std::move(problem));
+        return load;
+    }
     const Json manifest = ParseManifest(text);
     if (manifest.is_discarded() || !manifest.is_object()) {
         load.errors.push_back("manifest: not a JSON object");
@@ -558,6 +568,17 @@ std::shared_ptr<ArtCatalog> ArtCatalogReader::Load(std::string_view manifest) {
     ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
     for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
     return load.catalog;
+}
+
+std::shared_ptr<ArtCatalog> ArtCatalogReader::Require(std::string_view manifest) {
+    Engine::StartupTimes::Timer timer("catalog");
+    ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
+    for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
+    if (load.Ok()) return load.catalog;
+    std::string message = "the art catalog " + std::string(manifest) + " cannot be used: " + load.errors.front();
+    if (load.errors.size() > 1) message += " (and " + std::to_string(load.errors.size() - 1) + " more errors, logged)";
+    if (message.back() != '.') message += '.';
+    throw ArtCatalogError(message);
 }
 
 std::vector<std::string> ArtCatalogReader::Check(const Engine::IAssetReader& assets, std::string_view manifest) {
