@@ -18,7 +18,9 @@
 //   bounded  the hint search from the start of every stage with a move limit, unbounded and bounded by
 //            the limit: expansions and milliseconds of both, the stages where the bound costs most, and
 //            stage 991 (limit 50, where the unbounded search finds a plan of 51).
-// Usage: StageHintBench [rate] [latency] [memory] [bombs] [sets] [bounded]   (all when none is named).
+// Usage: StageHintBench [rate] [latency] [memory] [bombs] [sets] [bounded] [untimed]   (all parts when
+// none is named). "untimed" drops the main search's time budget from "sets", so that its answers do not
+// depend on the speed of the run (under callgrind, say); at full speed no search comes near the budget.
 // Nothing is asserted.
 #include <algorithm>
 #include <chrono>
@@ -267,7 +269,7 @@ bool StoredSolutionWins(const Stage& stage) {
     return session->IsSolved();
 }
 
-void Sets(const std::vector<Stage>& stages) {
+void Sets(const std::vector<Stage>& stages, bool untimed) {
     struct Set {
         const char* name;
         std::vector<Stage> stages;
@@ -277,7 +279,7 @@ void Sets(const std::vector<Stage>& stages) {
         if (stage->id % 20 == 0) sets[0].stages.push_back(stage);
         if (stage->id >= 951) sets[1].stages.push_back(stage);
     }
-    HintService hints;  // the game's own budgets, time included
+    HintService hints(untimed ? Untimed() : Gameplay::HintConfig{});  // otherwise the game's own budgets
     for (const Set& set : sets) {
         std::vector<double> cpu;
         std::vector<double> wall;
@@ -387,12 +389,13 @@ void Bounded(const std::vector<Stage>& stages) {
 int main(int argc, char** argv) {
     const std::vector<Stage> stages = LoadStages();
     std::vector<std::string> parts(argv + 1, argv + argc);
+    const bool untimed = std::erase(parts, "untimed") > 0;
     const auto wanted = [&](const char* part) { return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end(); };
     if (wanted("rate")) Rate(stages);
     if (wanted("latency")) Latency(stages);
     if (wanted("memory")) Memory(stages);
     if (wanted("bombs")) Bombs(stages);
-    if (wanted("sets")) Sets(stages);
+    if (wanted("sets")) Sets(stages, untimed);
     if (wanted("bounded")) Bounded(stages);
     return 0;
 }

@@ -3,7 +3,8 @@
 # "sets" part of StageHintBench (this tree's source) is built against REV, the code before, and against
 # this tree, both optimised, then the two run in turn ROUNDS times with the machine's load beside each
 # run, so both meet the same load. With --callgrind each also runs once under callgrind, counting only
-# the instructions spent computing hints: a steadier figure than time on a shared machine.
+# the instructions spent computing hints (without the main search's time budget, which the slowed run
+# would otherwise hit): a steadier figure than time on a shared machine.
 #
 # Usage: bash bench/hint-figures.sh REV [ROUNDS] [--callgrind]
 #   REV     a commit of this repository (for example the main commit the change started from)
@@ -63,7 +64,7 @@ if ((callgrind)); then
     local log
     log=$(mktemp)
     valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-      --toggle-collect='Brimwell::Gameplay::HintService::Compute*' "$2" sets >/dev/null 2>"$log"
+      --toggle-collect='Brimwell::Gameplay::HintService::Compute*' "$2" sets untimed >/dev/null 2>"$log"
     echo "callgrind $1: $(grep -o 'Collected : [0-9]*' "$log" | grep -o '[0-9]*') instructions computing hints"
     rm -f "$log"
   }
