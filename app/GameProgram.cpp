@@ -93,7 +93,8 @@ int RunGame(int argc, const char* const* argv)
     Engine::GlDisplay display;
     Engine::App app(appOptions, &display);
     if (!app.Open()) {
-        std::cerr << "brimwell: the display could not open (see the log above).\n";
+        std::cerr << "brimwell: the display could not open (see the log above)"
+                  << (options.headless ? ".\n" : "; without a display, run with --headless FRAMES or under xvfb-run.\n");
         return 1;
     }
     const double openedAt = MillisecondsSince(started);
