@@ -1,6 +1,7 @@
 #include "app/GameProgram.h"
 
 #include "app/GameScene.h"
+#include "app/ScreenTrace.h"
 #include "engine/app/App.h"
 #include "engine/app/DesktopBounds.h"
 #include "engine/io/DataFolder.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -93,9 +95,12 @@ int RunGame(int argc, const char* const* argv)
 
     std::int64_t ran = 0;
     bool gameStarted = true;
+    std::optional<ScreenTrace> trace;
+    if (options.traceScreens) trace.emplace(std::cout);
     while (!app.QuitRequested() && (options.frames < 0 || ran < options.frames)) {
         app.Frame();
         ++ran;
+        if (trace) trace->Look(app.GetScene());
         if (ran == 1) {
             if (options.startupTimes) {
                 std::cout << "startup: display open " << openedAt << " ms, scene built " << builtAt
