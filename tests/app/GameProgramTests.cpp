@@ -5,6 +5,7 @@
 #include "game/save/FileSaveService.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/render/Image.h"
+#include "engine/io/DataFolderLock.h"
 #include "host/HostComponents.h"
 #include "host/JsonPlayerDataSerializer.h"
 #include "host/SaveFileSystem.h"
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <fstream>
@@ -341,6 +344,55 @@ TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
     EXPECT_EQ(ended.status, 0) << "Exit did not end the program with status 0\n" << ended.output;
     auto game = Services(data.Path());
     EXPECT_EQ(game->Store().LoadStatus(), Save::SaveLoadStatus::Loaded);
+}
+
+// Every file of a folder with its contents and modification time, to tell whether anything was touched.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> FolderSnapshot(const std::string& folder)
+{
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files[entry.path().string()] = {contents, std::filesystem::last_write_time(entry.path())};
+    }
+    return files;
+}
+
+// Two copies on one data folder would each save over the other's progress: the second says so and
+// leaves without reading or writing anything there.
+TEST(GameProgramTest, ASecondCopyOnALockedDataFolderSaysSoAndChangesNoFile)
+{
+    Testing::TempFolder data;
+    ASSERT_EQ(RunProgram({"--data-dir", data.Path(), "--headless", "12"}).status, 0);
+    const auto before = FolderSnapshot(data.Path());
+    ASSERT_TRUE(before.count(data.File("brimwell_save.dat")));
+    {
+        const Engine::DataFolderLock first = Engine::DataFolderLock::Acquire(data.Path());
+        ASSERT_TRUE(first.IsHeld()) << first.Message();
+        const Outcome second = RunProgram({"--data-dir", data.Path(), "--headless", "120"});
+        EXPECT_NE(second.status, 0);
+        EXPECT_NE(second.output.find("another copy of the game is already running on the data folder " + data.Path()),
+                  std::string::npos)
+            << second.output;
+        EXPECT_EQ(FolderSnapshot(data.Path()), before) << "no file of the folder was touched";
+    }
+    // Once the first copy is gone the folder is free again.
+    EXPECT_EQ(RunProgram({"--data-dir", data.Path(), "--headless", "12"}).status, 0);
+}
+
+// A data folder that takes no write (here one below a file; a read-only or full storage fails alike):
+// five seconds of play log the failure once, not sixty times a second, and the run still ends well.
+TEST(GameProgramTest, FiveSecondsOnAnUnwritableDataFolderLogTheFailureOnce)
+{
+    Testing::TempFolder data;
+    std::ofstream(data.File("file")) << "not a folder";
+    const Outcome run = RunProgram({"--data-dir", data.File("file") + "/data", "--headless", "300"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::size_t lines = 0;
+    for (std::size_t at = run.output.find("[Save]"); at != std::string::npos; at = run.output.find("[Save]", at + 1)) ++lines;
+    EXPECT_GE(lines, 1u) << run.output;
+    EXPECT_LE(lines, 3u) << run.output;
+    EXPECT_NE(run.output.find("could not be locked"), std::string::npos) << run.output;
 }
 
 }  // namespace
