@@ -265,19 +265,55 @@ TEST(GameProgramTest, AMissingSceneIsAClearErrorNotAnEmptyWindow)
     EXPECT_NE(run.output.find("the game's scene could not be built"), std::string::npos) << run.output;
 }
 
+// `command` on a virtual X screen of 1280 x 1024 of its own: the X server picks a free display itself
+// and says which when it is ready (so copies started at once on one machine never share one), the
+// script says it on its first line ("x-display :N") and runs the command there; the server goes
+// with the script.
+std::vector<std::string> OnVirtualScreen(std::vector<std::string> command)
+{
+    const char* script =
+        "f=$(mktemp) || exit 1; "
+        "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$f\" 2>/dev/null & x=$!; "
+        "trap 'kill $x 2>/dev/null; rm -f \"$f\"' EXIT INT TERM; "
+        "while [ ! -s \"$f\" ]; do kill -0 $x 2>/dev/null || { echo 'the X server did not start'; exit 1; }; sleep 0.1; done; "
+        "export DISPLAY=\":$(head -n 1 \"$f\")\"; echo \"x-display $DISPLAY\"; \"$@\"";
+    std::vector<std::string> args = {"/bin/sh", "-c", script, "virtual-screen"};
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+}
+
+// The display the script above told, as an environment setting for a command of the test's own;
+// empty when it has not told.
+std::string DisplayOf(const std::string& output)
+{
+    const std::size_t at = output.find("x-display :");
+    if (at == std::string::npos) return {};
+    std::istringstream line(output.substr(at + 10, output.find('\n', at) - at - 10));
+    std::string display;
+    line >> display;
+    return "DISPLAY='" + display + "' ";
+}
+
+// An xdotool command on that display, given a generous while to finish (the window search waits for
+// the window); its exit status.
+int OnDisplay(const std::string& display, const std::string& command)
+{
+    const std::string line = display + "timeout " + std::to_string(Patience.count()) + " sh -c '" + command + "' >/dev/null 2>&1";
+    return std::system(line.c_str());
+}
+
 // The program the README's run command starts, in a real window on a virtual X display: it opens the
 // window, draws and reads its own frame back.
 TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xvfb-run is not installed (bash scripts/setup installs it): the windowed run is not tested";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb is not installed (bash scripts/setup installs it): the windowed run is not tested";
     }
     Testing::TempFolder data;
     const std::string shot = data.File("window.png");
     // Three seconds at the window's pace: Home with its intro played.
-    const Outcome run = RunProgram({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", BRIMWELL_PROGRAM,
-                             "--data-dir", data.Path(), "--frames", "180", "--screenshot", shot},
-                            "");
+    const Outcome run =
+        RunProgram(OnVirtualScreen({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--frames", "180", "--screenshot", shot}), "");
     ASSERT_EQ(run.status, 0) << run.output;
     // 1080 x 1920 scaled to fit a 1024-pixel-high desktop, the portrait shape kept.
     const auto [width, height] = PngSize(shot);
@@ -295,26 +331,6 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
     EXPECT_GT(colours.size(), 500u) << "the window shows no picture";
 }
 
-// The X display a command under xvfb-run tells on its first line ("x-display DISPLAY XAUTHORITY"), as
-// environment settings for a command of the test's own; empty when it has not told.
-std::string DisplayOf(const std::string& output)
-{
-    const std::size_t at = output.find("x-display ");
-    if (at == std::string::npos) return {};
-    std::istringstream line(output.substr(at + 10, output.find('\n', at) - at - 10));
-    std::string display, authority;
-    line >> display >> authority;
-    return "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' ";
-}
-
-// An xdotool command on that display, given a generous while to finish (the window search waits for
-// the window); its exit status.
-int OnDisplay(const std::string& display, const std::string& command)
-{
-    const std::string line = display + "timeout " + std::to_string(Patience.count()) + " sh -c '" + command + "' >/dev/null 2>&1";
-    return std::system(line.c_str());
-}
-
 // The exit popup's Exit, as a player reaches it in the window: the back key on Home opens the popup,
 // a click on Exit ends the program, which saves and exits 0 with no signal. Each step waits for the
 // program's own word that the screen it needs has opened and settled (--trace-screens). The window
@@ -322,14 +338,11 @@ int OnDisplay(const std::string& display, const std::string& command)
 // the centre.
 TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed (bash scripts/setup installs both)";
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb or xdotool is not installed (bash scripts/setup installs both)";
     }
     Testing::TempFolder data;
-    ProgramProcess program({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c",
-                            "echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\"", BRIMWELL_PROGRAM, "--data-dir",
-                            data.Path(), "--trace-screens"},
-                           "");
+    ProgramProcess program(OnVirtualScreen({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--trace-screens"}), "");
     ASSERT_TRUE(program.WaitFor("screen: Home opened")) << "the window never showed Home\n" << program.Output();
     const std::string display = DisplayOf(program.Output());
     ASSERT_FALSE(display.empty()) << program.Output();
