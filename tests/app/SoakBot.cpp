@@ -530,7 +530,11 @@ bool SoakBot::Pour(int from, int to)
 
 bool SoakBot::GetBackOnSolution()
 {
-    for (int guard = 0; guard < 40; ++guard) {
+    // One undo for each move off the solution (moves spent to the limit can be many more than a
+    // stage's solution), and room for the restarts and stuck popups on the way.
+    const auto start = game_.Services()->Flow().Session();
+    const int tries = 40 + (start ? start->MoveCount() : 0);
+    for (int guard = 0; guard < tries; ++guard) {
         const auto play = game_.Services()->Flow().Session();
         if (!play || play->IsSolved() || play->IsOnStoredSolution()) return true;
         if (State() == static_cast<int>(GameState::StageFailed)) {
