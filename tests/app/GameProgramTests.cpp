@@ -267,33 +267,26 @@ TEST(GameProgramTest, AMissingSceneIsAClearErrorNotAnEmptyWindow)
     EXPECT_NE(run.output.find("the game's scene could not be built"), std::string::npos) << run.output;
 }
 
-// `command` on a virtual X screen of 1280 x 1024 of its own: the X server picks a free display itself
-// and says which when it is ready (so copies started at once on one machine never share one), the
-// script says it on its first line ("x-display :N") and runs the command there; the server goes
-// with the script.
+// `command` on a virtual X screen of 1280 x 1024 (xvfb-run), whose first line says the display and
+// its authority file ("x-display :N FILE") for the test's own commands there.
 std::vector<std::string> OnVirtualScreen(std::vector<std::string> command)
 {
-    const char* script =
-        "f=$(mktemp) || exit 1; "
-        "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>\"$f\" 2>/dev/null & x=$!; "
-        "trap 'kill $x 2>/dev/null; rm -f \"$f\"' EXIT INT TERM; "
-        "while [ ! -s \"$f\" ]; do kill -0 $x 2>/dev/null || { echo 'the X server did not start'; exit 1; }; sleep 0.1; done; "
-        "export DISPLAY=\":$(head -n 1 \"$f\")\"; echo \"x-display $DISPLAY\"; \"$@\"";
-    std::vector<std::string> args = {"/bin/sh", "-c", script, "virtual-screen"};
+    std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c",
+                                     "echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
     args.insert(args.end(), command.begin(), command.end());
     return args;
 }
 
-// The display the script above told, as an environment setting for a command of the test's own;
-// empty when it has not told.
+// The display the script above told, as environment settings for a command of the test's own; empty
+// when it has not told.
 std::string DisplayOf(const std::string& output)
 {
     const std::size_t at = output.find("x-display :");
     if (at == std::string::npos) return {};
     std::istringstream line(output.substr(at + 10, output.find('\n', at) - at - 10));
-    std::string display;
-    line >> display;
-    return "DISPLAY='" + display + "' ";
+    std::string display, authority;
+    line >> display >> authority;
+    return "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' ";
 }
 
 // An xdotool command on that display, given a generous while to finish (the window search waits for
@@ -401,8 +394,8 @@ TEST(GameProgramTest, AnUnreachableDisplayIsAnErrorNotAnInvisibleRun)
 // window, draws and reads its own frame back.
 TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
 {
-    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Xvfb is not installed (bash scripts/setup installs it): the windowed run is not tested";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed (bash scripts/setup installs it): the windowed run is not tested";
     }
     Testing::TempFolder data;
     const std::string shot = data.File("window.png");
@@ -433,8 +426,8 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
 // the centre.
 TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
 {
-    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "Xvfb or xdotool is not installed (bash scripts/setup installs both)";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (bash scripts/setup installs both)";
     }
     Testing::TempFolder data;
     ProgramProcess program(OnVirtualScreen({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--trace-screens"}), "");
