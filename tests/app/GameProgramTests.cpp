@@ -440,7 +440,8 @@ TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
     ASSERT_TRUE(program.WaitFor("screen: Exit opened")) << "the back key on Home opened no exit popup\n" << program.Output();
     EXPECT_TRUE(program.Running()) << "the back key alone must not end the game\n" << program.Output();
 
-    ASSERT_EQ(OnDisplay(display, "xdotool mousemove --window " + window + " 270 590 click 1"), 0) << program.Output();
+    // Its status is not looked at: the click ends the program, and xdotool may find the window gone.
+    OnDisplay(display, "xdotool mousemove --window " + window + " 270 590 click 1");
     const Outcome ended = program.Finish();
     EXPECT_EQ(ended.status, 0) << "Exit did not end the program with status 0\n" << ended.output;
     auto game = Services(data.Path());
