@@ -202,7 +202,7 @@ TEST(CosmeticGrid, BadgesFollowOwnershipSelectionAndNewMarks) {
         EXPECT_EQ(GridStage::Shown(card.Lock), (c.badges & Lock) != 0) << c.id;
         EXPECT_EQ(GridStage::Shown(card.Stage), (c.badges & Stage) != 0) << c.id;
         EXPECT_FALSE(GridStage::Shown(card.Dot)) << c.id;
-        EXPECT_EQ(card.Lock->Node().AnchoredPosition(), (Engine::Vec2{c.lockX, -210})) << c.id;
+        EXPECT_EQ(card.Lock->Node().AnchoredPosition(), (Engine::Vec2{c.lockX, CosmeticGrid::StatusY})) << c.id;
         if (!c.stage.empty()) {
             EXPECT_EQ(card.Stage->Value(), c.stage) << c.id;
         }
