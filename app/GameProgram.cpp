@@ -4,6 +4,7 @@
 #include "engine/app/App.h"
 #include "engine/app/DesktopBounds.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/io/sdl/SdlDataFolder.h"
 #include "engine/render/GlDisplay.h"
 #include "host/GameBootstrap.h"
@@ -62,6 +63,19 @@ int RunGame(int argc, const char* const* argv)
         std::cerr << "brimwell: " << error << "\n" << Usage;
         return 2;
     }
+    // Taken before anything in the folder is read, and held to the end: a second copy would save
+    // over this one's progress.
+    const std::string dataFolder = Engine::DataFolder::Path();
+    const Engine::DataFolderLock folderLock = Engine::DataFolderLock::Acquire(dataFolder);
+    if (folderLock.Result() == Engine::DataFolderLock::Outcome::Busy) {
+        std::cerr << "brimwell: another copy of the game is already running on the data folder " << dataFolder
+                  << "; close it first.\n";
+        return 1;
+    }
+    if (folderLock.Result() == Engine::DataFolderLock::Outcome::Unavailable) {
+        std::cerr << "brimwell: the data folder " << dataFolder << " could not be locked (" << folderLock.Message()
+                  << "); a second copy of the game would not be kept off it.\n";
+    }
     ChooseAssets(options.assetsDir);
 
     Engine::AppOptions appOptions;
@@ -79,7 +93,8 @@ int RunGame(int argc, const char* const* argv)
     Engine::GlDisplay display;
     Engine::App app(appOptions, &display);
     if (!app.Open()) {
-        std::cerr << "brimwell: the display could not open (see the log above).\n";
+        std::cerr << "brimwell: the display could not open (see the log above)"
+                  << (options.headless ? ".\n" : "; without a display, run with --headless FRAMES or under xvfb-run.\n");
         return 1;
     }
     const double openedAt = MillisecondsSince(started);

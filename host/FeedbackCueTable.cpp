@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/assets/JsonNesting.h"
 #include "engine/audio/ClipLibrary.h"
 
 namespace Brimwell::Runtime {
@@ -34,7 +35,7 @@ std::optional<FeedbackPlayer::CueEntry> ReadRow(const Json& row, std::size_t ind
         cueField != row.end() && cueField->is_string() ? FeedbackCueTable::CueNamed(cueField->get<std::string>())
                                                        : std::nullopt;
     if (!cue) {
-        const std::string named = cueField != row.end() ? cueField->dump() : "nothing";
+        const std::string named = cueField != row.end() ? Engine::JsonExcerpt(cueField->dump()) : "nothing";
         warnings.push_back("[Sound] Cue table " + RowName(index, {}) + " names no known cue (" + named +
                            "); it is skipped.");
         return std::nullopt;
@@ -49,13 +50,14 @@ std::optional<FeedbackPlayer::CueEntry> ReadRow(const Json& row, std::size_t ind
         } else {
             for (const Json& clip : *it) {
                 if (!clip.is_string()) {
-                    warnings.push_back(where + ": a clip must be a file name, not " + clip.dump() + ".");
+                    warnings.push_back(where + ": a clip must be a file name, not " + Engine::JsonExcerpt(clip.dump()) + ".");
                     entry.clips.push_back(nullptr);
                     continue;
                 }
                 std::string error;
                 auto found = clips ? clips(clip.get<std::string>(), error) : nullptr;
-                if (!found) warnings.push_back(where + ": clip \"" + clip.get<std::string>() + "\" is missing (" + error + ").");
+                if (!found) warnings.push_back(where + ": clip \"" + Engine::JsonExcerpt(clip.get<std::string>()) + "\" is missing (" +
+                                           Engine::JsonExcerpt(error) + ").");
                 entry.clips.push_back(std::move(found));
             }
         }
@@ -78,7 +80,7 @@ std::optional<FeedbackPlayer::CueEntry> ReadRow(const Json& row, std::size_t ind
     if (const auto it = row.find("haptic"); it != row.end()) {
         const auto haptic = it->is_string() ? HapticStrengthNamed(it->get<std::string>()) : std::nullopt;
         if (haptic) entry.haptic = *haptic;
-        else warnings.push_back(where + ": haptic " + it->dump() + " is not a strength; None is used.");
+        else warnings.push_back(where + ": haptic " + Engine::JsonExcerpt(it->dump()) + " is not a strength; None is used.");
     }
     return entry;
 }
@@ -100,6 +102,10 @@ std::vector<Core::FeedbackCue> FeedbackCueTable::AllCues() {
 }
 
 bool FeedbackCueTable::TryRead(std::string_view text, const ClipFinder& clips, Contents& contents, std::string& error) {
+    if (std::string problem = Engine::JsonNestingProblem("the cue table", text); !problem.empty()) {
+        error = std::move(problem);
+        return false;
+    }
     const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         error = "the cue table is not JSON";

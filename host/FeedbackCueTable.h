@@ -9,7 +9,8 @@
 // ("[Sound] ...") about a second row for a cue (both are kept; the player plays the later one), a volume
 // outside 0..1 (clamped), a clip that cannot be read (kept as a missing clip, so its pick plays
 // nothing), an unknown haptic (None) and a value of the wrong type (the default). A row that is not an
-// object or names no known cue is kept as a missing row, with a warning.
+// object or names no known cue is kept as a missing row, with a warning. A value quoted in a warning is
+// cut to its first 100 bytes.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ public:
         std::vector<std::string> warnings;
     };
 
-    // False, with the reason in `error`, when the text is not JSON or has no "cues" array.
+    // False, with the reason in `error`, when the text is not JSON, nests deeper than 64 levels or has no
+    // "cues" array.
     static bool TryRead(std::string_view text, const ClipFinder& clips, Contents& contents, std::string& error);
     // The table `name` of the sound folder (engine ClipLibrary), its clips found there too.
     static bool TryLoad(const std::string& name, Contents& contents, std::string& error);

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Text.h"
+#include "engine/assets/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -705,6 +706,9 @@ std::string GameConfigJson::Write(const GameConfigAsset& asset)
 
 GameConfigAsset GameConfigJson::Read(std::string_view text, std::vector<std::string>& warnings)
 {
+    if (std::string problem = Engine::JsonNestingProblem("Game configuration", text); !problem.empty()) {
+        throw FormatError(problem);
+    }
     Json json;
     try {
         json = Json::parse(text);

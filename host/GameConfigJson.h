@@ -10,7 +10,8 @@
 //  - enumerations are read by name or by number;
 //  - a value of the wrong type or out of range keeps its default, and a key that names no field is
 //    ignored; each of these is one warning naming its path ("config.economy.startingCoins").
-// Only text that is not JSON, or whose top level is not an object, is refused (FormatError): then there
+// Only text that is not JSON, nests deeper than 64 levels or whose top level is not an object, is
+// refused (FormatError): then there
 // is no asset at all, and the host refuses to start as it does for a missing one.
 #include "host/GameConfigAsset.h"
 

@@ -55,6 +55,24 @@ std::shared_ptr<const StageDatabase> LoadStageDatabase(std::string_view name)
         Engine::Log::Error("[Stages] " + std::string(name) + ": " + error);
         return nullptr;
     }
+    // The game opens on stage 1; a database without it would start to a Play button that does nothing.
+    const StageDatabase::StagePointer first = database->Get(1);
+    std::string unplayable;
+    if (database->Count() == 0) {
+        unplayable = "the stage list is empty";
+    } else if (!first) {
+        unplayable = "there is no stage 1";
+    } else {
+        try {
+            (void)first->GetLayout();
+        } catch (const std::exception& failure) {
+            unplayable = "stage 1 has no board that can be played: " + std::string(failure.what());
+        }
+    }
+    if (!unplayable.empty()) {
+        Engine::Log::Error("[Stages] " + std::string(name) + ": " + unplayable + ", so there is nothing to play.");
+        return nullptr;
+    }
     return database;
 }
 

@@ -19,8 +19,8 @@ void RegisterHostComponents(ComponentRegistry& registry);
 // The configuration asset of that name; warnings of its reader are logged ("[Config] ..."). Null, with
 // the reason logged as an error, when it cannot be read or does not parse.
 std::shared_ptr<const GameConfigAsset> LoadConfigAsset(std::string_view name);
-// The stage database of that name; null, with the reason logged as an error, when it cannot be read or
-// does not parse.
+// The stage database of that name; null, with the reason logged as an error, when it cannot be read,
+// does not parse or has no stage 1 with a board to play.
 std::shared_ptr<const StageDatabase> LoadStageDatabase(std::string_view name);
 
 }  // namespace Brimwell::Runtime

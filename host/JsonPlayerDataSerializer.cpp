@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Text.h"
+#include "engine/assets/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -371,14 +372,13 @@ bool Overflows(std::string_view token)
     }
 }
 
-// One pass over the text before the JSON library sees it. It enforces the nesting cap, so nothing
-// deeper is ever built, and it swaps each number too large for a double for "[]". The library would
+// One pass over the text before the JSON library sees it (after the nesting check, so nothing deeper
+// is ever built): it swaps each number too large for a double for "[]". The library would
 // refuse such a number as broken text, making the whole copy unreadable over one field; "[]" is of
 // the wrong type for every field, so the field keeps its default like any other out-of-range value.
 // Answers `text` itself, or `rewritten` when a number was swapped.
 std::string_view Prepare(std::string_view text, std::string& rewritten)
 {
-    int depth = 0;
     bool swapped = false;
     std::size_t copied = 0;
     std::size_t i = 0;
@@ -392,14 +392,6 @@ std::string_view Prepare(std::string_view text, std::string& rewritten)
                     ++i;
                 }
             }
-            ++i;
-        } else if (c == '[' || c == '{') {
-            if (++depth > JsonPlayerDataSerializer::MaxDepth) {
-                throw FormatError("The save payload is nested deeper than 64 levels.");
-            }
-            ++i;
-        } else if (c == ']' || c == '}') {
-            --depth;
             ++i;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             std::size_t end = i + 1;
@@ -438,6 +430,9 @@ std::optional<PlayerData> JsonPlayerDataSerializer::Deserialize(std::string_view
     }
     if (text.size() > MaxTextBytes) {
         throw FormatError("The save payload is larger than 16 MiB.");
+    }
+    if (std::string problem = Engine::JsonNestingProblem("The save payload", text, MaxDepth); !problem.empty()) {
+        throw FormatError(problem);
     }
     std::string rewritten;
     const std::string_view prepared = Prepare(text, rewritten);

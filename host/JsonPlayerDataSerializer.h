@@ -9,6 +9,7 @@
 // field holding 2147483648, 1e20 or 2.5; a double holding 1e400) keeps its default and the rest is
 // read. In lists, null texts read as "", null records and entries of the wrong type are dropped.
 // Unknown keys are ignored.
+#include "engine/assets/JsonNesting.h"
 #include "game/save/IPlayerDataSerializer.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ namespace Brimwell::Runtime {
 class JsonPlayerDataSerializer final : public Save::IPlayerDataSerializer {
 public:
     static constexpr std::size_t MaxTextBytes = 16u * 1024u * 1024u;
-    static constexpr int MaxDepth = 64;
+    static constexpr int MaxDepth = Engine::MaxJsonDepth;
 
     // Non-finite doubles are written as 0 and invalid UTF-8 in texts as U+FFFD, so the writer never
     // produces a payload that the reader would refuse.

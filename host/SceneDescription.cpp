@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,9 @@ public:
 
     std::vector<Engine::SceneObject*> Build(std::string_view text)
     {
+        if (std::string problem = Engine::JsonNestingProblem(source_, text); !problem.empty()) {
+            throw SceneDescriptionError(problem);
+        }
         Json document;
         try {
             document = Json::parse(text);

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Text.h"
+#include "engine/assets/JsonNesting.h"
 #include "puzzle/LayoutCodec.h"
 #include "puzzle/PuzzleLayout.h"
 
@@ -308,6 +309,12 @@ std::shared_ptr<const StageDefinition> ReadStage(const Json& value, std::size_t 
         r.Fail("containerCount",
                Text::Format("is {0} but the layout has {1} containers.", stage->containerCount, inLayout));
     }
+    const bool noBoard = stage->containerCount == 0 && stage->capacity == 0;
+    if (!noBoard && (stage->capacity < Puzzle::PuzzleLayout::MinCapacity ||
+                     stage->capacity > Puzzle::PuzzleLayout::MaxCapacity)) {
+        r.Fail("capacity", Text::Format("is outside {0}..{1}.", Puzzle::PuzzleLayout::MinCapacity,
+                                        Puzzle::PuzzleLayout::MaxCapacity));
+    }
     r.Int("minimumMoves", stage->minimumMoves);
     r.Bool("minimumMovesProven", stage->minimumMovesProven);
     r.String("solution", stage->solution);
@@ -333,19 +340,13 @@ std::shared_ptr<const StageDefinition> ReadStage(const Json& value, std::size_t 
     return stage;
 }
 
-struct TooDeep {};
-
-// Follows the parse so that an error inside the stage list can name the stage it is in, and stops a
-// nesting deeper than any stage record needs before it is built.
+// Follows the parse so that an error inside the stage list can name the stage it is in.
 class ParseTracker {
 public:
     void See(int depth, nlohmann::json::parse_event_t event, const Json& parsed)
     {
         using Event = nlohmann::json::parse_event_t;
         const bool opens = event == Event::object_start || event == Event::array_start;
-        if (opens && depth >= StageDatabaseJson::MaxDepth) {
-            throw TooDeep{};
-        }
         if (depth == 1) {
             if (event == Event::key) {
                 stagesKey_ = parsed.is_string() && parsed.get_ref<const std::string&>() == "stages";
@@ -435,6 +436,9 @@ std::string StageDatabaseJson::Write(const StageDatabase& database)
 
 StageDatabase StageDatabaseJson::Read(std::string_view text)
 {
+    if (std::string problem = Engine::JsonNestingProblem("Stage database", text); !problem.empty()) {
+        throw FormatError(problem);
+    }
     ParseTracker tracker;
     Json root;
     try {
@@ -443,9 +447,6 @@ StageDatabase StageDatabaseJson::Read(std::string_view text)
                                tracker.See(depth, event, parsed);
                                return true;
                            });
-    } catch (const TooDeep&) {
-        throw FormatError("Stage database: " + tracker.Where() + "the text is nested deeper than " +
-                          std::to_string(MaxDepth) + " levels.");
     } catch (const nlohmann::json::exception& e) {
         // The whole family: a number too large for a double is out_of_range, not parse_error.
         throw FormatError("Stage database is not valid JSON: " + tracker.Where() + Text::EscapeControls(e.what()));

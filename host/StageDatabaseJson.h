@@ -9,9 +9,10 @@
 // except a stage's `id`, without which the record could not be found or named. A null `modifiers` or
 // `metrics` is stored as missing. Unknown keys are ignored. A `containerCount` must lie in 1..24 and
 // equal the layout's count, since the board and the rules are sized by it (a record with neither has
-// no board, and 0). Text
-// that is not JSON (a number too large for a double included) or nests deeper than MaxDepth is an
-// error naming the stage it is in; a quoted byte of the text has its control characters escaped.
+// no board, and 0); likewise a `capacity` must lie in 2..8, or be 0 on a record without a board. Text
+// that is not JSON (a number too large for a double included) is an error naming the stage it is in,
+// text nested deeper than 64 levels one naming its line and column; a quoted byte of the text has its
+// control characters escaped.
 #include "host/StageDatabase.h"
 
 #include <filesystem>
@@ -26,8 +27,6 @@ public:
 
     // Larger files are refused unread; the real asset is a few megabytes.
     static constexpr std::uintmax_t MaxFileBytes = 64u * 1024u * 1024u;
-    // A stage record nests four deep; anything past this is refused before it is built.
-    static constexpr int MaxDepth = 64;
 
     // The stored text: two-space indentation, keys in field order, floats written with the fewest
     // digits that read back to the same 32-bit value. The same database always gives the same text.

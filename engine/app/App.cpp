@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/app/SdlAssetReader.h"
+#include "engine/app/WindowSystem.h"
 
 #include <SDL.h>
 
@@ -115,6 +116,13 @@ bool App::Open() {
             return false;
         }
         displayOpen_ = true;
+        if (!options_.display.headless) {
+            if (const std::string problem = NoDisplayProblem(); !problem.empty()) {
+                Log::Error("[Engine] " + problem);
+                Close();
+                return false;
+            }
+        }
         int w = 0, h = 0;
         display_->DrawableSize(w, h);
         Screen::SetSize(w, h);

@@ -48,7 +48,8 @@ public:
     const AppOptions& Options() const noexcept { return options_; }
     bool IsOpen() const noexcept { return open_; }
 
-    // Starts SDL and the display; false when that fails (logged, and the app is closed again).
+    // Starts SDL and the display; false when that fails (logged, and the app is closed again). Not
+    // headless, a window-less video driver that nobody asked for is no display and fails too.
     bool Open();
     // Replaces the scene's objects (keeping those that survive loads) with what build makes.
     void Load(const std::function<void(Scene&)>& build);

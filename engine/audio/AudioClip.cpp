@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace Brimwell::Engine {
@@ -54,6 +56,53 @@ std::shared_ptr<const AudioClip> Decode(std::string name, SDL_RWops* stream, std
     return std::make_shared<const AudioClip>(std::move(name), spec.freq, std::move(samples));
 }
 
+// A chunk tag as text; a damaged one may hold any byte.
+std::string EscapedTag(const std::string& tag) {
+    std::string out;
+    for (const char c : tag) {
+        if (c >= ' ' && c <= '~') {
+            out += c;
+        } else {
+            static constexpr char Hex[] = "0123456789abcdef";
+            const auto byte = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 15];
+        }
+    }
+    return out;
+}
+
+std::uint32_t LittleEndian32(std::span<const std::byte> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+bool TagIs(std::span<const std::byte> bytes, std::size_t at, const char (&tag)[5]) {
+    return std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+// The decoder allocates what a chunk's header claims before it reads, so a damaged length would ask for
+// up to 4 GB; every chunk must fit in the bytes that follow its header. Anything that is not a RIFF WAVE
+// is left for the decoder to refuse.
+bool ChunksFit(std::span<const std::byte> bytes, const std::string& name, std::string& error) {
+    if (bytes.size() < 12 || !TagIs(bytes, 0, "RIFF") || !TagIs(bytes, 8, "WAVE")) return true;
+    std::size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t length = LittleEndian32(bytes, at + 4);
+        const std::size_t left = bytes.size() - at - 8;
+        if (length > left) {
+            const std::string tag(reinterpret_cast<const char*>(bytes.data() + at), 4);
+            error = name + ": the WAV's chunk '" + EscapedTag(tag) + "' claims " + std::to_string(length) +
+                    " bytes but only " + std::to_string(left) + " follow";
+            return false;
+        }
+        // Chunks are padded to an even length; the last one may lack its pad byte.
+        at += 8 + std::min<std::size_t>(left, length + (length & 1u));
+    }
+    return true;
+}
+
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -67,12 +116,17 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t>
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromWavFile(const std::string& path, std::string& error) {
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-    if (stream == nullptr) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         error = path + ": cannot be opened";
         return nullptr;
     }
-    return Decode(FileName(path), stream, error);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        error = path + ": cannot be read";
+        return nullptr;
+    }
+    return FromWavBytes(FileName(path), std::as_bytes(std::span(bytes)), error);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const std::byte> bytes,
@@ -81,6 +135,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name, std::
         error = name + ": too large for a clip";
         return nullptr;
     }
+    if (!ChunksFit(bytes, name, error)) return nullptr;
     return Decode(std::move(name), SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), error);
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Decodes a WAV file (any format SDL reads: PCM 8/16/32-bit, float, IMA ADPCM, one or more
     // channels), mixed down to mono 16-bit at its own rate. Null, with the reason in `error`, when the
-    // file is missing or is not a WAV.
+    // file is missing or is not a WAV, or when a chunk claims more bytes than follow it (checked before
+    // the decoder allocates for it).
     static std::shared_ptr<const AudioClip> FromWavFile(const std::string& path, std::string& error);
     // The same from the bytes of a WAV file; `name` names the clip.
     static std::shared_ptr<const AudioClip> FromWavBytes(std::string name, std::span<const std::byte> bytes,

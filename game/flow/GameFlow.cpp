@@ -12,6 +12,7 @@
 #include "game/rewards/StreakService.h"
 #include "game/save/PlayerDataStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -68,12 +69,29 @@ GameFlow::GameFlow(const GameFlowServices& services) : services_(services)
     Require(services_.Analytics, "services.Analytics");
     Require(services_.States, "services.States");
     Require(services_.Back, "services.Back");
-    savedHandle_ = services_.Store->Saved.Add([this] { sinceSave_ = 0.0; });
+    savedHandle_ = services_.Store->Saved.Add([this] {
+        sinceSave_ = 0.0;
+        retryWait_ = 0.0;
+    });
+    // Storage that is full or read-only fails every attempt alike: trying again each frame would only
+    // rewrite the whole record sixty times a second, so each failure doubles the wait.
+    saveFailedHandle_ = services_.Store->SaveFailed.Add([this] {
+        retryWait_ = retryWait_ <= 0.0 ? AutosaveRetrySeconds : std::min(AutosaveRetryMaxSeconds, retryWait_ * 2.0);
+        sinceFailure_ = 0.0;
+    });
+    reloadedHandle_ = services_.Store->Reloaded.Add([this] { retryWait_ = 0.0; });
+    // The store's first save (a new player's) may have failed before anyone listened.
+    if (services_.Store->SaveFailing()) {
+        retryWait_ = AutosaveRetrySeconds;
+        sinceFailure_ = 0.0;
+    }
 }
 
 GameFlow::~GameFlow()
 {
     services_.Store->Saved.Remove(savedHandle_);
+    services_.Store->SaveFailed.Remove(saveFailedHandle_);
+    services_.Store->Reloaded.Remove(reloadedHandle_);
     Detach();
 }
 
@@ -256,9 +274,24 @@ void GameFlow::PersistSession()
 void GameFlow::Tick(double deltaSeconds)
 {
     if (session_ && !session_->IsPaused() && !session_->IsSolved() && deltaSeconds > 0) session_->Tick(deltaSeconds);
-    if (deltaSeconds > 0) sinceSave_ += deltaSeconds;
-    // A failed save leaves the data dirty and the wait unrestarted, so the next frame tries again.
-    if (services_.Store->IsDirty() && sinceSave_ >= AutosaveSeconds) PersistSession();
+    if (deltaSeconds > 0) {
+        sinceSave_ += deltaSeconds;
+        sinceFailure_ += deltaSeconds;
+    }
+    if (!services_.Store->IsDirty() || sinceSave_ < AutosaveSeconds) return;
+    if (retryWait_ > 0.0 && sinceFailure_ < retryWait_) return;
+    PersistSession();
+}
+
+bool GameFlow::RetrySave()
+{
+    if (session_ && !session_->IsSolved()) {
+        Data().activeSession = session_->CreateSnapshot();
+        services_.Store->MarkDirty();
+    }
+    // Saved even when clean: the player wants to know whether storage takes a save again.
+    services_.Store->SaveNow();
+    return !services_.Store->SaveFailing();
 }
 
 void GameFlow::OnApplicationPaused()

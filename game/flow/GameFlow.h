@@ -87,11 +87,16 @@ struct GameFlowServices {
 class GameFlow {
 public:
     static constexpr double AutosaveSeconds = 1.0;
+    // After a failed save the autosave waits this long before it tries again, twice as long after
+    // each further failure, up to AutosaveRetryMaxSeconds; a successful save or reload ends the wait.
+    static constexpr double AutosaveRetrySeconds = 1.0;
+    static constexpr double AutosaveRetryMaxSeconds = 60.0;
     static constexpr const char* StageRewardSource = "stage_complete";
     static constexpr const char* BonusRewardSource = "stage_bonus_ad";
 
     // Every field of `services` is required: a missing one throws ArgumentNullError naming it
-    // ("services.Store"). Subscribes to the store's Saved event, which restarts the autosave wait.
+    // ("services.Store"). Subscribes to the store's Saved event, which restarts the autosave wait,
+    // and to its SaveFailed and Reloaded events, which lengthen and end the wait after a failure.
     explicit GameFlow(const GameFlowServices& services);
     ~GameFlow();
     GameFlow(const GameFlow&) = delete;
@@ -142,8 +147,14 @@ public:
     // Stores the snapshot of a running, unsolved play and saves if dirty.
     void PersistSession();
     // Once per frame with the unscaled frame time: advances the play's clock and the autosave wait,
-    // and persists dirty data once AutosaveSeconds have passed since the last successful save.
+    // and persists dirty data once AutosaveSeconds have passed since the last successful save and,
+    // after a failed save, the retry wait since that failure.
     void Tick(double deltaSeconds);
+    // The player asked to try again: persists the running play and saves now, whatever the wait
+    // (retrying the load first while it fails). True when progress is kept again.
+    bool RetrySave();
+    // How long the autosave waits after the last failure before its next attempt; 0 while saving works.
+    double RetryWaitSeconds() const noexcept { return retryWait_; }
     // The application goes to the background (also called on quit): pauses a play in Playing, or
     // only stores the snapshot elsewhere and while a rewarded advertisement shows; saves if dirty.
     void OnApplicationPaused();
@@ -191,10 +202,12 @@ private:
 
     GameFlowServices services_;
     double sinceSave_ = 0.0;
+    double retryWait_ = 0.0;
+    double sinceFailure_ = 0.0;
     std::shared_ptr<Gameplay::PuzzleSession> session_;
     std::shared_ptr<StageOutcome> lastOutcome_;
     std::unique_ptr<Subscription> subscription_;
-    Event<>::Handle savedHandle_ = 0;
+    Event<>::Handle savedHandle_ = 0, saveFailedHandle_ = 0, reloadedHandle_ = 0;
 };
 
 }  // namespace Brimwell::Core

@@ -144,14 +144,37 @@ FileSaveService::ReadResult FileSaveService::TryRead(const std::string& file)
 std::optional<PlayerData> FileSaveService::ReadFailure(SaveLoadStatus& status, const std::string& file,
                                                        const std::string& error)
 {
+    // A later file that reads is the last game the player saved: it is played on in memory, and
+    // nothing on storage is changed because of it.
+    std::optional<PlayerData> fallback;
+    std::string fallbackFile;
+    bool later = false;
+    for (const std::string& candidate : {path_, TempPath(), BackupPath()}) {
+        if (candidate == file) {
+            later = true;
+            continue;
+        }
+        if (!later) {
+            continue;
+        }
+        ReadResult side = TryRead(candidate);
+        if (side.outcome == ReadOutcome::Good) {
+            fallback = std::move(side.record);
+            fallbackFile = candidate;
+            break;
+        }
+    }
     if (!readFailureLogged_) {
         Write("Could not read " + FileName(file) + ": " + Text::EscapeControls(error));
         Write("The save files are left as they are until they can be read.");
+        if (fallback) {
+            Write("Playing on the record of " + FileName(fallbackFile) + " until then.");
+        }
         readFailureLogged_ = true;
     }
     readFailed_ = true;
     status = SaveLoadStatus::ReadFailed;
-    return std::nullopt;
+    return fallback;
 }
 
 bool FileSaveService::KeepAside(const std::string& file)
@@ -319,9 +342,15 @@ bool FileSaveService::Save(const PlayerData& data)
         }
         Check(files_->SyncDirectory(folder.empty() ? std::string(".") : folder));
         mainDamaged_ = false;
+        lastSaveFailure_.clear();
         return true;
     } catch (const std::exception& e) {
-        Write(std::string("Save failed: ") + e.what());
+        // Storage that is full or read-only fails the same way at every attempt: one line says so.
+        const std::string message = std::string("Save failed: ") + e.what();
+        if (message != lastSaveFailure_) {
+            Write(message);
+            lastSaveFailure_ = message;
+        }
         return false;
     }
 }

@@ -15,6 +15,8 @@
 // A file that cannot be read (an I/O error, as opposed to content that does not parse or check) is
 // not damage: the load answers ReadFailed and changes nothing, and Save refuses until a later Load
 // succeeds, so a passing storage fault never costs the player the main file or the last good backup.
+// When a file after the unreadable one (".tmp", then ".bak") reads, that load hands its record back
+// with the ReadFailed status, for the player to play on in memory.
 #include "game/save/IFileSystem.h"
 #include "game/save/IPlayerDataSerializer.h"
 #include "game/save/ISaveService.h"
@@ -42,6 +44,7 @@ public:
     std::string TempPath() const { return path_ + ".tmp"; }
     std::string CorruptPath() const { return path_ + ".corrupt"; }
 
+    // With ReadFailed, the record is the one of a side file that read after the unreadable file, or none.
     std::optional<PlayerData> Load(SaveLoadStatus& status) override;
     // False without touching any file while the last Load answered ReadFailed.
     bool Save(const PlayerData& data) override;
@@ -88,6 +91,8 @@ private:
     // The read failure was logged; a failing retry stays quiet.
     bool readFailureLogged_ = false;
     bool saveRefusalLogged_ = false;
+    // The last "Save failed" line logged since the last successful save; an equal one is not repeated.
+    std::string lastSaveFailure_;
 };
 
 } // namespace Brimwell::Save

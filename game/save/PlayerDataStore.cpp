@@ -47,6 +47,7 @@ std::unique_ptr<PlayerDataStore> PlayerDataStore::Load(std::shared_ptr<ISaveServ
     PlayerData data = Prepare(std::move(loaded), *clock, startingCoins);
     auto store = std::make_unique<PlayerDataStore>(std::move(saveService), std::move(clock), std::move(data), status);
     store->startingCoins_ = startingCoins;
+    store->onBackup_ = status == SaveLoadStatus::ReadFailed && !isNew;
     // An unreadable save is not an empty one: the fresh record must not be written over it.
     if (isNew && status != SaveLoadStatus::ReadFailed) {
         store->SaveNow();
@@ -64,16 +65,22 @@ bool PlayerDataStore::RetryLoad()
     if (status == SaveLoadStatus::ReadFailed) {
         return false;
     }
-    const bool isNew = !loaded.has_value();
-    if (isNew) {
-        // Nothing stored after all (the files went away): the fresh record is the player's own and
-        // keeps what was played on it.
-        status_ = status;
+    const bool wasOnBackup = onBackup_;
+    onBackup_ = false;
+    lastSaveFailed_ = false;
+    status_ = status;
+    if (!loaded) {
+        // Nothing stored after all (the files went away): the record in memory is the player's own
+        // and keeps what was played on it.
         dirty_ = true;
         return true;
     }
+    if (wasOnBackup && dirty_) {
+        // The player has seen and played on the backup's record; the stored one differs from it by
+        // the last save at most, and the save that follows keeps that one as the new backup.
+        return true;
+    }
     data_ = Prepare(std::move(loaded), *clock_, startingCoins_);
-    status_ = status;
     dirty_ = false;
     Reloaded.Raise();
     return true;
@@ -83,15 +90,22 @@ bool PlayerDataStore::SaveNow()
 {
     if (LoadFailed()) {
         RetryLoad();
-        if (LoadFailed() || !dirty_) {
+        if (LoadFailed()) {
+            SaveFailed.Raise();
+            return false;
+        }
+        if (!dirty_) {
             return false;
         }
     }
     data_.lastSavedUtcTicks = clock_->UtcNow().Ticks();
     if (!saveService_->Save(data_)) {
+        lastSaveFailed_ = true;
+        SaveFailed.Raise();
         return false;
     }
     dirty_ = false;
+    lastSaveFailed_ = false;
     Saved.Raise();
     return true;
 }

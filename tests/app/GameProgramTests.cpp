@@ -5,6 +5,7 @@
 #include "game/save/FileSaveService.h"
 #include "engine/assets/AssetReader.h"
 #include "engine/render/Image.h"
+#include "engine/io/DataFolderLock.h"
 #include "host/HostComponents.h"
 #include "host/JsonPlayerDataSerializer.h"
 #include "host/SaveFileSystem.h"
@@ -16,6 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 #include <fstream>
 #include <poll.h>
@@ -228,6 +233,99 @@ TEST(GameProgramTest, AMissingSceneIsAClearErrorNotAnEmptyWindow)
     EXPECT_NE(run.output.find("the game's scene could not be built"), std::string::npos) << run.output;
 }
 
+// A copy of the committed assets with one file spoilt, for a run of the program pointed at it.
+class SpoiltAssets {
+public:
+    SpoiltAssets() { std::filesystem::copy(std::string(BRIMWELL_SOURCE_DIR) + "/assets", Path(), std::filesystem::copy_options::recursive); }
+    std::string Path() const { return folder_.File("assets"); }
+    void Remove(const std::string& name) { std::filesystem::remove(Path() + "/" + name); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(Path() + "/" + name, std::ios::binary) << text; }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream file(Path() + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    Testing::TempFolder folder_;
+};
+
+// A shipped file the game cannot use stops start-up: one line naming the file and status 1, never a
+// run with blank buttons, no glass or a Play that does nothing, and never a crash.
+TEST(GameProgramTest, AnAssetTheGameCannotUseStopsStartUpNamingIt)
+{
+    const auto nested = [](const std::string& before, const std::string& after) {
+        return before + std::string(200'000, '[') + std::string(200'000, ']') + after;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SpoiltAssets&)> spoil;
+        std::vector<std::string> named;
+    };
+    const std::vector<Case> cases = {
+        {"no art catalog", [](SpoiltAssets& a) { a.Remove("art/catalog.json"); },
+         {"field 'art' is refused: the art catalog art/catalog.json cannot be used: manifest:", "art/catalog.json"}},
+        {"no interface atlas", [](SpoiltAssets& a) { a.Remove("art/ui.png"); },
+         {"the art catalog art/catalog.json cannot be used: texture \"ui\": does not load", "art/ui.png"}},
+        {"no sprite shader", [](SpoiltAssets& a) { a.Remove("shaders/Brimwell/Sprite.glsl"); },
+         {"the shader Brimwell/Sprite does not exist or does not compile"}},
+        {"an empty stage list", [](SpoiltAssets& a) { a.Write("stages/stages.json", R"({"stages":[]})"); },
+         {"[Stages] stages/stages.json: the stage list is empty, so there is nothing to play.",
+          "the game could not start"}},
+        {"a stage of capacity 9",
+         [](SpoiltAssets& a) {
+             std::string text = a.Read("stages/stages.json");
+             const std::size_t at = text.find("\"capacity\": 3");
+             ASSERT_NE(at, std::string::npos);
+             a.Write("stages/stages.json", text.replace(at, 13, "\"capacity\": 9"));
+         },
+         {"[Stages] stages/stages.json: Stage database: stages[0] (id 1): 'capacity' is outside 2..8.",
+          "the game could not start"}},
+        {"a configuration nested 200,000 deep",
+         [&](SpoiltAssets& a) { a.Write("config/game.json", nested(R"({"x":)", R"(,"y":1})")); },
+         {"[Config] config/game.json: Game configuration: the text is nested deeper than 64 levels",
+          "the game could not start"}},
+        {"a scene nested 200,000 deep",
+         [&](SpoiltAssets& a) { a.Write("scenes/game.json", nested(R"({"objects":[{"x":)", R"(,"name":"Host"}]})")); },
+         {"the game's scene could not be built: Scene 'scenes/game.json': the text is nested deeper than 64 levels"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpoiltAssets assets;
+        c.spoil(assets);
+        Testing::TempFolder data;
+        const Outcome run = RunProgram({"--data-dir", data.Path(), "--assets", assets.Path(), "--headless", "2"});
+        EXPECT_EQ(run.status, 1) << run.output;
+        for (const std::string& part : c.named) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+    }
+}
+
+// A display that cannot be reached is an error, not a window-less run: SDL's fallback to a driver that
+// draws into memory is refused unless the caller named that driver (as the other cases here do).
+TEST(GameProgramTest, AnUnreachableDisplayIsAnErrorNotAnInvisibleRun)
+{
+    // A display number with no server socket behind it.
+    int display = 4242;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
+    Testing::TempFolder data;
+    const Outcome run = RunProgram({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "DISPLAY=:" + std::to_string(display),
+                                    BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--frames", "3"},
+                                   "");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("[Engine] No display: no window system could be reached (DISPLAY=\":" + std::to_string(display) + "\""),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("brimwell: the display could not open (see the log above); without a display, run with "
+                              "--headless FRAMES or under xvfb-run."),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(data.File("brimwell_save.dat"))) << "the game ran";
+
+    // The same window-less driver named by the caller is a window drawn offscreen on purpose.
+    const Outcome chosen = RunProgram({"--data-dir", data.Path(), "--frames", "3"}, "offscreen");
+    EXPECT_EQ(chosen.status, 0) << chosen.output;
+}
+
 // The program the README's run command starts, in a real window on a virtual X display: it opens the
 // window, draws and reads its own frame back.
 TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
@@ -282,6 +380,55 @@ TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
     EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
     auto game = Services(data.Path());
     EXPECT_EQ(game->Store().LoadStatus(), Save::SaveLoadStatus::Loaded);
+}
+
+// Every file of a folder with its contents and modification time, to tell whether anything was touched.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> FolderSnapshot(const std::string& folder)
+{
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files[entry.path().string()] = {contents, std::filesystem::last_write_time(entry.path())};
+    }
+    return files;
+}
+
+// Two copies on one data folder would each save over the other's progress: the second says so and
+// leaves without reading or writing anything there.
+TEST(GameProgramTest, ASecondCopyOnALockedDataFolderSaysSoAndChangesNoFile)
+{
+    Testing::TempFolder data;
+    ASSERT_EQ(RunProgram({"--data-dir", data.Path(), "--headless", "12"}).status, 0);
+    const auto before = FolderSnapshot(data.Path());
+    ASSERT_TRUE(before.count(data.File("brimwell_save.dat")));
+    {
+        const Engine::DataFolderLock first = Engine::DataFolderLock::Acquire(data.Path());
+        ASSERT_TRUE(first.IsHeld()) << first.Message();
+        const Outcome second = RunProgram({"--data-dir", data.Path(), "--headless", "120"});
+        EXPECT_NE(second.status, 0);
+        EXPECT_NE(second.output.find("another copy of the game is already running on the data folder " + data.Path()),
+                  std::string::npos)
+            << second.output;
+        EXPECT_EQ(FolderSnapshot(data.Path()), before) << "no file of the folder was touched";
+    }
+    // Once the first copy is gone the folder is free again.
+    EXPECT_EQ(RunProgram({"--data-dir", data.Path(), "--headless", "12"}).status, 0);
+}
+
+// A data folder that takes no write (here one below a file; a read-only or full storage fails alike):
+// five seconds of play log the failure once, not sixty times a second, and the run still ends well.
+TEST(GameProgramTest, FiveSecondsOnAnUnwritableDataFolderLogTheFailureOnce)
+{
+    Testing::TempFolder data;
+    std::ofstream(data.File("file")) << "not a folder";
+    const Outcome run = RunProgram({"--data-dir", data.File("file") + "/data", "--headless", "300"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::size_t lines = 0;
+    for (std::size_t at = run.output.find("[Save]"); at != std::string::npos; at = run.output.find("[Save]", at + 1)) ++lines;
+    EXPECT_GE(lines, 1u) << run.output;
+    EXPECT_LE(lines, 3u) << run.output;
+    EXPECT_NE(run.output.find("could not be locked"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ GameSceneDriver::GameSceneDriver(GameSceneOptions options) : options_(std::move(
         bootError_ = "no temporary data folder could be made";
         return;
     }
+    if (options_.seedData) options_.seedData(dataDir_);
 
     clock_ = std::make_shared<Core::ManualClock>(options_.localNow, options_.utcOffset);
     ClearHooks();

@@ -55,6 +55,9 @@ struct GameSceneOptions {
     // Empty: a fresh temporary folder, removed with the driver. Otherwise used (and created) as given
     // and kept, so a second driver can boot on what the first one saved.
     std::string dataDir;
+    // Called with the data folder before the game boots, to leave files there as a device would have
+    // them; may be empty.
+    std::function<void(const std::string&)> seedData;
     // Empty: the source tree's assets.
     std::string assetsDir;
     // Local time the game's clock starts at, and how far local time runs ahead of UTC.
@@ -159,8 +162,9 @@ public:
     // ---- output
     // Writes the last frame as a PNG.
     bool Screenshot(const std::string& path);
-    // The save file as the next start would read it (none when it cannot be read), and the same
-    // record written out; a record's text is how two records are compared.
+    // The save file as the next start would read it (none when nothing reads; the backup's record
+    // while only the main file cannot be read), and the same record written out; a record's text is
+    // how two records are compared.
     std::optional<Save::PlayerData> ReadSaveFile() const;
     static std::string SaveText(const Save::PlayerData& data);
 

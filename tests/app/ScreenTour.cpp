@@ -7,15 +7,19 @@
 #include "game/flow/GameState.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/progression/ProgressionService.h"
+#include "game/save/FileSaveService.h"
 #include "game/save/PlayerDataStore.h"
 #include "game/session/PuzzleSession.h"
 #include "puzzle/IBoardView.h"
 #include "puzzle/StageRuleFlags.h"
+#include "host/GameBootstrap.h"
 #include "view/board/BoardView.h"
 #include "view/screens/CosmeticGrid.h"
 #include "view/screens/HomeScreen.h"
 #include "view/screens/ShopPopup.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace Brimwell::Testing {
@@ -175,6 +179,28 @@ bool PourStoredSolution(GameSceneDriver& game, bool leaveLast)
     return play->IsSolved();
 }
 
+void SeedUnreadableSaveWithBackup(const std::string& folder, int stage, std::int64_t coins)
+{
+    Save::PlayerData player;
+    player.coins = coins;
+    player.highestUnlockedStage = stage;
+    const std::string save = folder + "/" + Runtime::GameBootstrap::SaveFileName;
+    std::ofstream(save + ".bak", std::ios::binary) << Save::FileSaveService::Frame(GameSceneDriver::SaveText(player));
+    std::error_code ignored;
+    std::filesystem::create_directories(save, ignored);
+}
+
+bool FailSavesMidStage(GameSceneDriver& game)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(game.SaveFile() + ".tmp", ignored);
+    const auto play = Play(game);
+    if (!play) return false;
+    const auto move = play->NextStoredSolutionMove();
+    if (!TapPour(game, move.From, move.To)) return false;
+    return WaitFor(game, "UI/SafeArea/SaveNotice/Panel/Retry", 180);
+}
+
 int FirstStageWhere(GameSceneDriver& game, const std::function<bool(const Puzzle::StageDefinition&)>& matches)
 {
     const auto& stages = game.Services()->Progression().Stages();
@@ -326,6 +352,21 @@ std::vector<TourStop> ScreenTour()
                         game.Seconds(0.8);
                         return game.IsShown("UI/SafeArea/Exit");
                     }));
+    tour.push_back(Stop("save-notice", "saves fail mid-stage", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game) || !PlayStage(game, 2) || !FailSavesMidStage(game)) return false;
+                        game.WaitUntilSettled();
+                        game.Seconds(0.5);
+                        return true;
+                    }));
+    TourStop unreadable = Stop("save-notice-read", "the save cannot be read; a backup can", [](GameSceneDriver& game) {
+        const bool ok = WaitForHome(game) && WaitFor(game, "UI/SafeArea/SaveNotice/Panel/Retry");
+        game.Seconds(0.8);
+        return ok;
+    });
+    unreadable.prepare = [](GameSceneOptions& options) {
+        options.seedData = [](const std::string& folder) { SeedUnreadableSaveWithBackup(folder, 60, 1234); };
+    };
+    tour.push_back(std::move(unreadable));
     tour.push_back(Stop("settings", "Home, Settings", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Settings") && game.IsShown("UI/SafeArea/Settings");
                     }));

@@ -13,6 +13,7 @@
 // with moves left: no productive pour) plays a small stage stood in through the host's stages hook.
 #include "tests/app/GameSceneDriver.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ bool PlayStage(GameSceneDriver& game, int stageId, bool dismissTips = true);
 // Pours the running stage's stored solution by taps on the bottles, settling between pours; stops
 // before the last pour when `leaveLast` (so the next tap solves it).
 bool PourStoredSolution(GameSceneDriver& game, bool leaveLast = false);
+// Leaves in `folder` what a device whose save cannot be read has: a folder where the save file should
+// be and, beside it, a readable backup of a player who has reached `stage` with `coins` coins.
+void SeedUnreadableSaveWithBackup(const std::string& folder, int stage, std::int64_t coins);
+// From a running stage: makes every later save fail (a folder takes the temporary file's name) and
+// pours once, so the autosave meets the failure; waits for the save notice.
+bool FailSavesMidStage(GameSceneDriver& game);
 // The first stage (from 2) whose record matches; 0 when none does.
 int FirstStageWhere(GameSceneDriver& game, const std::function<bool(const Puzzle::StageDefinition&)>& matches);
 

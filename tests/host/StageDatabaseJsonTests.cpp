@@ -180,9 +180,9 @@ TEST(StageDatabaseJson, MalformedContentNamesTheStageAndTheField)
     }
 }
 
-// Texts a damaged or hostile file can hold. Each is refused with an error that names the stage, or read;
-// none may end the program, exhaust the stack or take more than a moment (this runs under the
-// sanitizers in CI too).
+// Texts a damaged or hostile file can hold. Each is refused with an error that names the stage (or,
+// nested too deep, its line and column), or read; none may end the program, exhaust the stack or take
+// more than a moment (this runs under the sanitizers in CI too).
 TEST(StageDatabaseJson, HostileTextIsRefusedNamingTheStageOrRead)
 {
     const std::string good = R"({"id": 1, "capacity": 2, "containerCount": 3, "layout": "01,10,"})";
@@ -214,7 +214,7 @@ TEST(StageDatabaseJson, HostileTextIsRefusedNamingTheStageOrRead)
          "Stage database is not valid JSON: stages[1] (id 3): [json.exception.out_of_range.406] number overflow "
          "parsing '-1e400'"},
         {"nesting a million deep", database(deep),
-         "Stage database: stages[1] (id 7): the text is nested deeper than 64 levels."},
+         "Stage database: the text is nested deeper than 64 levels (line 1, column 160)."},
         {"80,000 unknown keys", database(manyKeys), ""},
         {"2^31-1 containers", database(R"({"id": 5, "containerCount": 2147483647, "layout": "01,10,"})"),
          "Stage database: stages[1] (id 5): 'containerCount' is outside 1..24."},
@@ -226,8 +226,16 @@ TEST(StageDatabaseJson, HostileTextIsRefusedNamingTheStageOrRead)
         {"a count without a layout", database(R"({"id": 5, "containerCount": 3, ".layout": "01,10,"})"),
          "Stage database: stages[1] (id 5): 'containerCount' is 3 but the layout has 0 containers."},
         {"100,000 modifier pairs",
-         database(R"({"id": 6, "containerCount": 3, "layout": "01,10,", "modifiers": {"frozen": ")" + pairs + "\"}}"),
+         database(R"({"id": 6, "capacity": 2, "containerCount": 3, "layout": "01,10,", "modifiers": {"frozen": ")" + pairs + "\"}}"),
          "Stage database: stages[1] (id 6): 'modifiers' do not read: frozen: container 3 is outside 0..2."},
+        {"capacity 9", database(R"({"id": 9, "capacity": 9, "containerCount": 3, "layout": "01,10,"})"),
+         "Stage database: stages[1] (id 9): 'capacity' is outside 2..8."},
+        {"capacity 1", database(R"({"id": 9, "capacity": 1, "containerCount": 3, "layout": "01,10,"})"),
+         "Stage database: stages[1] (id 9): 'capacity' is outside 2..8."},
+        {"a board without a capacity", database(R"({"id": 9, "containerCount": 3, "layout": "01,10,"})"),
+         "Stage database: stages[1] (id 9): 'capacity' is outside 2..8."},
+        {"capacity 9 without a board", database(R"({"id": 9, "capacity": 9})"),
+         "Stage database: stages[1] (id 9): 'capacity' is outside 2..8."},
         {"a control character in a quoted byte", database("{\"id\": 8, \"theme\": \"a\x01\"}"),
          "Stage database is not valid JSON: stages[1] (id 8): [json.exception.parse_error.101] parse error at "
          "line 1, column "},

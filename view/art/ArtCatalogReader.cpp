@@ -1,6 +1,7 @@
 #include "view/art/ArtCatalogReader.h"
 
 #include "engine/assets/AssetReader.h"
+#include "engine/assets/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
@@ -25,9 +26,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Names come from the manifest; a damaged one may be any length.
 std::string Quote(std::string_view s) {
     std::string quoted(1, '"');
-    quoted += s;
+    quoted += Engine::JsonExcerpt(s);
     quoted += '"';
     return quoted;
 }
@@ -452,6 +454,10 @@ private:
 ArtCatalogLoad Run(std::string_view text, const Engine::IAssetReader& assets, bool upload) {
     ArtCatalogLoad load;
     load.catalog = std::make_shared<ArtCatalog>();
+    if (std::string problem = Engine::JsonNestingProblem("manifest", text); !problem.empty()) {
+        load.errors.push_back(std::move(problem));
+        return load;
+    }
     const Json manifest = Json::parse(text, nullptr, false);
     if (manifest.is_discarded() || !manifest.is_object()) {
         load.errors.push_back("manifest: not a JSON object");
@@ -497,6 +503,16 @@ std::shared_ptr<ArtCatalog> ArtCatalogReader::Load(std::string_view manifest) {
     ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
     for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
     return load.catalog;
+}
+
+std::shared_ptr<ArtCatalog> ArtCatalogReader::Require(std::string_view manifest) {
+    ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
+    for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
+    if (load.Ok()) return load.catalog;
+    std::string message = "the art catalog " + std::string(manifest) + " cannot be used: " + load.errors.front();
+    if (load.errors.size() > 1) message += " (and " + std::to_string(load.errors.size() - 1) + " more errors, logged)";
+    if (message.back() != '.') message += '.';
+    throw ArtCatalogError(message);
 }
 
 std::vector<std::string> ArtCatalogReader::Check(const Engine::IAssetReader& assets, std::string_view manifest) {

@@ -19,12 +19,14 @@
 // texture or of no area, a border larger than its sprite or negative, pixels per unit of 0 or less, a
 // value of the wrong type, an unknown slot or shader) is reported as one error line naming the item,
 // the item stays at its default (an empty slot, the default colour or metric) and the rest loads. Only
-// a manifest that cannot be read or is not a JSON object yields nothing but the defaults.
+// a manifest that cannot be read, nests deeper than 64 levels or is not a JSON object yields nothing
+// but the defaults.
 //
 // Main thread only: textures, materials and the font are created on the live graphics device.
 #include "view/art/ArtCatalog.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,11 @@ struct ArtCatalogLoad {
     bool Ok() const { return manifestRead && errors.empty(); }
 };
 
+class ArtCatalogError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class ArtCatalogReader {
 public:
     static constexpr std::string_view ManifestName = "art/catalog.json";
@@ -57,6 +64,11 @@ public:
     // Read through the process-wide asset door, with every error written to the engine log as an error
     // line; answers the catalog (the defaults when the manifest is unusable).
     static std::shared_ptr<ArtCatalog> Load(std::string_view manifest = ManifestName);
+
+    // What the game starts with: Load, but a catalog with any error line (the manifest or a texture,
+    // the font or a shader it names cannot be read or used) raises ArtCatalogError naming the manifest
+    // and the first error, since a game drawn without it shows blank buttons and no text.
+    static std::shared_ptr<ArtCatalog> Require(std::string_view manifest = ManifestName);
 
     // Every check of Read without a graphics device: pictures are decoded and measured but not uploaded,
     // materials are checked for a shader file in the shader library's folder but not compiled. Answers

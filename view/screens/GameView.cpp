@@ -34,6 +34,7 @@
 #include "view/screens/PageChrome.h"
 #include "view/screens/PausePopup.h"
 #include "view/screens/ResultPopup.h"
+#include "view/screens/SaveNoticePopup.h"
 #include "view/screens/SettingsPopup.h"
 #include "view/screens/ShopPopup.h"
 #include "view/screens/StageMapScreen.h"
@@ -117,6 +118,8 @@ void GameView::OnStart() {
     Subscribe();
     if (const auto& session = services_->Flow().Session()) OnSessionStarted(session);
     ApplyState(CurrentState());
+    // A save that could not be read at start-up, or a first save that failed, is said at once.
+    saveNotice_->ShowIfFailing();
     ready_ = true;
 }
 
@@ -190,6 +193,8 @@ void GameView::BuildScreens() {
     daily_ = CreateScreen<DailyRewardPopup>("Daily");
     achievements_ = CreateScreen<AchievementsPopup>("Achievements");
     shop_ = CreateScreen<ShopPopup>("Shop");
+    // Last, so that it shows over whatever popup was open when saving failed.
+    saveNotice_ = CreateScreen<SaveNoticePopup>("SaveNotice");
 
     stuck_->Connect(hud_.Get());
     result_->Connect(toast_.Get());

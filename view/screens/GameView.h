@@ -68,6 +68,7 @@ class HudScreen;
 class OfferPopup;
 class PausePopup;
 class ResultPopup;
+class SaveNoticePopup;
 class SettingsPopup;
 class ShopPopup;
 class StageMapScreen;
@@ -122,6 +123,7 @@ public:
     DailyRewardPopup* Daily() const { return daily_.Get(); }
     AchievementsPopup* Achievements() const { return achievements_.Get(); }
     ShopPopup* Shop() const { return shop_.Get(); }
+    SaveNoticePopup* SaveNotice() const { return saveNotice_.Get(); }
     // The id the background view shows; none without a background view.
     std::optional<std::string> BackgroundShown() const;
     bool DailyOffered() const noexcept { return dailyOffered_; }
@@ -199,6 +201,7 @@ private:
     Engine::Ref<DailyRewardPopup> daily_;
     Engine::Ref<AchievementsPopup> achievements_;
     Engine::Ref<ShopPopup> shop_;
+    Engine::Ref<SaveNoticePopup> saveNotice_;
 
     std::optional<bool> lastInStage_;
     bool dailyOffered_ = false;

@@ -1,19 +1,47 @@
 #include "view/screens/GameViewComponents.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
 #include "host/input/BoardTapInput.h"
 #include "view/art/ArtCatalogReader.h"
+#include "view/art/BackdropRenderer.h"
+#include "view/art/BottleSkinRenderer.h"
 #include "view/screens/GameView.h"
 
 #include <string>
 
 namespace Brimwell::View {
 
+namespace {
+
+// Shaders the view draws with by name rather than through a catalog material: every sprite and every
+// interface element without a material of its own, the background and the bottle skins.
+constexpr const char* DrawingShaders[] = {"Brimwell/Sprite", "Brimwell/UI", BackdropRenderer::ShaderName,
+                                          BottleSkinRenderer::ShaderName};
+
+std::shared_ptr<ArtCatalog> RequireArt(const Runtime::SceneField& value, const std::string& name) {
+    std::shared_ptr<ArtCatalog> art;
+    try {
+        art = ArtCatalogReader::Require(name);
+    } catch (const ArtCatalogError& error) {
+        value.Fail(std::string("is refused: ") + error.what());
+    }
+    for (const char* shader : DrawingShaders) {
+        if (!Engine::Shader::Find(shader)) {
+            value.Fail("is refused: the shader " + std::string(shader) + " does not exist or does not compile (" +
+                       Engine::ShaderLibrary::PathFor(shader) + "; the log above says why).");
+        }
+    }
+    return art;
+}
+
+}  // namespace
+
 void RegisterViewComponents(Runtime::ComponentRegistry& registry) {
     registry.Register<GameView>("GameView")
         .Field("art", [](GameView& view, const Runtime::SceneField& value) {
             const std::string name = value.AssetName();
-            view.art = name.empty() ? nullptr : ArtCatalogReader::Load(name);
+            view.art = name.empty() ? nullptr : RequireArt(value, name);
         })
         .Field("worldCamera", [](GameView& view, const Runtime::SceneField& value) {
             view.worldCamera = value.Reference<Engine::Camera>();

@@ -47,6 +47,55 @@ TEST(AudioClip, RefusesWhatIsNotAWav) {
     EXPECT_THROW(AudioClip("x", 0, {}), std::invalid_argument);
 }
 
+// A chunk length is a claim the decoder would allocate for before reading; one past the end of the
+// bytes is refused, while the ordinary layouts (an odd chunk with its pad byte, a last chunk without
+// it) still decode.
+TEST(AudioClip, RefusesAChunkLongerThanTheBytesThatFollowIt) {
+    const auto good = Wav(8000, 1, 16, 8000, [](int f, int) { return static_cast<std::uint32_t>(f); });
+    ASSERT_EQ(good.size(), 16044u);
+    const auto patched = [](std::vector<std::byte> bytes, std::size_t at, std::uint32_t value) {
+        std::vector<std::byte> word;
+        Testing::PutLittle(word, value, 4);
+        std::copy(word.begin(), word.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    constexpr std::size_t FormatLength = 16;
+    constexpr std::size_t DataLength = 40;
+    struct Case {
+        const char* what;
+        std::vector<std::byte> bytes;
+        const char* error;  // empty: decodes
+    };
+    std::vector<std::byte> listFirst(good.begin(), good.begin() + 36);
+    for (const char c : std::string("LIST")) listFirst.push_back(static_cast<std::byte>(c));
+    Testing::PutLittle(listFirst, 3, 4);
+    Testing::PutLittle(listFirst, 0x616263, 4);  // three bytes and the pad byte
+    listFirst.insert(listFirst.end(), good.begin() + 36, good.end());
+    listFirst = patched(listFirst, 4, static_cast<std::uint32_t>(listFirst.size() - 8));
+    auto unpadded = good;
+    unpadded.pop_back();  // the data chunk now claims one byte more than follows
+    const Case cases[] = {
+        {"a data chunk of 0xff005622 bytes", patched(good, DataLength, 0xff005622u),
+         "long.wav: the WAV's chunk 'data' claims 4278212130 bytes but only 16000 follow"},
+        {"a format chunk past the end", patched(good, FormatLength, 0xffffffffu),
+         "long.wav: the WAV's chunk 'fmt ' claims 4294967295 bytes but only 16024 follow"},
+        {"one byte short", unpadded, "long.wav: the WAV's chunk 'data' claims 16000 bytes but only 15999 follow"},
+        {"an odd chunk before the data", listFirst, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto clip = AudioClip::FromWavBytes("long.wav", c.bytes, error);
+        if (*c.error == '\0') {
+            ASSERT_NE(clip, nullptr) << error;
+            EXPECT_EQ(clip->Samples().size(), 8000u);
+        } else {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
 TEST(ClipLibrary, FindsPlainNamesUnderItsFolderOnly) {
     ClipLibrary::SetRoot(std::string(BRIMWELL_SOURCE_DIR) + "/assets/sounds");
     std::string error;

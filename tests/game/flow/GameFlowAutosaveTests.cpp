@@ -92,24 +92,51 @@ TEST(GameFlowAutosave, ClockAndPlayTimeFollowOnlyPositiveFrames)
     EXPECT_EQ(play.ElapsedSeconds(), paused);
 }
 
-TEST(GameFlowAutosave, AFailedSaveIsRetriedOnTheNextFrame)
+// Storage that keeps refusing is not hammered: the autosave waits 1, 2, 4 ... s between attempts, up to
+// a minute, while a pause and a quit still try at once; the first success ends the wait.
+TEST(GameFlowAutosave, AFailingSaveBacksOffButPauseAndQuitStillTryAtOnce)
 {
     FlowHarness h;
     h.BootAndStart(1);
     h.flow->Tick(1.0);
-    h.Pour(0, 3);
     h.storeFixture.saves->failSaves = true;
-    const int attempts = h.Saves();
-    h.flow->Tick(Frame);
-    h.flow->Tick(Frame);
-    EXPECT_EQ(h.Saves(), attempts + 2);
+    h.Pour(0, 3);
+    const int before = h.Saves();
+    std::vector<int> attemptFrames;
+    for (int frame = 1; frame <= 300; ++frame) {
+        const int saves = h.Saves();
+        h.flow->Tick(Frame);
+        if (h.Saves() != saves) attemptFrames.push_back(frame);
+    }
+    // The first attempt is the ordinary autosave; then one after 1 s and one 2 s after that.
+    ASSERT_EQ(attemptFrames.size(), 3u);
+    EXPECT_EQ(attemptFrames[0], 1);
+    EXPECT_NEAR(attemptFrames[1] - attemptFrames[0], 60, 1);
+    EXPECT_NEAR(attemptFrames[2] - attemptFrames[1], 120, 1);
+    EXPECT_DOUBLE_EQ(h.flow->RetryWaitSeconds(), 4.0);
     EXPECT_TRUE(h.store.IsDirty());
 
+    EXPECT_EQ(h.Saves(), before + 3);
+    h.flow->OnApplicationPaused();
+    EXPECT_GT(h.Saves(), before + 3) << "going to the background saves at once";
+    const int paused = h.Saves();
+    h.flow->OnApplicationResumed();
+    h.flow->OnApplicationQuit();
+    EXPECT_GT(h.Saves(), paused) << "quitting saves at once";
+
+    // The wait never grows past a minute.
+    for (int i = 0; i < 12; ++i) h.flow->RetrySave();
+    EXPECT_DOUBLE_EQ(h.flow->RetryWaitSeconds(), GameFlow::AutosaveRetryMaxSeconds);
+
+    // A success ends the wait: the next dirty second saves as usual.
     h.storeFixture.saves->failSaves = false;
-    h.flow->Tick(Frame);
+    EXPECT_TRUE(h.flow->RetrySave());
+    EXPECT_DOUBLE_EQ(h.flow->RetryWaitSeconds(), 0.0);
+    h.wallet.Add(1, "daily_reward");
+    const int afterSuccess = h.Saves();
+    h.flow->Tick(1.0);
+    EXPECT_EQ(h.Saves(), afterSuccess + 1);
     EXPECT_FALSE(h.store.IsDirty());
-    h.flow->Tick(Frame);
-    EXPECT_EQ(h.Saves(), attempts + 3);
 }
 
 TEST(GameFlowAutosave, QuitSavesDirtyDataInAndOutOfPlay)

@@ -228,6 +228,31 @@ TEST(FileSaveService, AFailedStepReportsFailureAndKeepsTheLastRecord)
     }
 }
 
+// Full or read-only storage fails every attempt alike; the log says so once per change of reason, and
+// again after saving has worked in between.
+TEST(FileSaveService, ASaveThatKeepsFailingIsLoggedOncePerNewReason)
+{
+    Harness h;
+    auto service = h.Service();
+    ASSERT_TRUE(service->Save(WithCoins(1)));
+    const auto failures = [&] {
+        return std::count_if(h.log.begin(), h.log.end(), [](const std::string& line) { return line.starts_with("Save failed: "); });
+    };
+    h.files->FailWritesTo(Tmp);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(service->Save(WithCoins(2)));
+    EXPECT_EQ(failures(), 1);
+    h.files->ClearFaults();
+    h.files->FailAt(0, FakeFileSystem::Fault::DiskFull);
+    EXPECT_FALSE(service->Save(WithCoins(2)));
+    EXPECT_EQ(failures(), 2);
+    EXPECT_EQ(h.log.back(), "Save failed: No space left on device");
+    h.files->ClearFaults();
+    ASSERT_TRUE(service->Save(WithCoins(3)));
+    h.files->FailWritesTo(Tmp);
+    EXPECT_FALSE(service->Save(WithCoins(4)));
+    EXPECT_EQ(failures(), 3) << "a new run of failures is said again";
+}
+
 struct Damage {
     const char* what;
     std::string bytes;
@@ -351,53 +376,62 @@ TEST(FileSaveService, AfterAResetTheFirstSaveLeavesTheBackupAlone)
 // A read that fails is not damage. With good main and backup files and reads failing n times, the
 // session plays on a fresh record that is never written; the stored record comes back as soon as reads
 // work, and until then nothing is reset, quarantined or overwritten and the backup stays.
-TEST(FileSaveService, ReadErrorsLeaveEveryFileAsItIsUntilALoadSucceeds)
+// A read error is not damage: nothing is quarantined, recovered over or reset. The player plays on
+// the backup when it reads (on a fresh record when nothing does), nothing is written while the main
+// file cannot be read, and once it reads again the record played on is saved, the main file's record
+// becoming the backup.
+TEST(FileSaveService, ReadErrorsPlayOnTheBackupAndLeaveEveryFileAsItIsUntilALoadSucceeds)
 {
     constexpr int Always = -1;
     struct Case {
         int failingReads;
-        int reloadAfterSaves; // saves the session attempts before the stored record is back; -1: never
+        bool backupReads;     // only the main file fails; otherwise every read does
+        int reloadAfterSaves; // saves the session attempts before the load succeeds; -1: never
     };
     // Each load reads the main file twice before it gives up, so two failures cost the first load and
     // four the first retry as well.
-    const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {Always, -1}};
+    const Case cases[] = {{1, true, 0}, {2, true, 1}, {4, true, 2}, {Always, true, -1}, {Always, false, -1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("reads failing " + std::to_string(c.failingReads));
+        SCOPED_TRACE("reads failing " + std::to_string(c.failingReads) + (c.backupReads ? ", backup reads" : ", none reads"));
         Harness h;
         ASSERT_TRUE(h.Service()->Save(WithCoins(1)));
         ASSERT_TRUE(h.Service()->Save(WithCoins(2)));
         h.files->ClearFaults();
         const auto mainBefore = h.files->Contents(Main);
         const auto bakBefore = h.files->Contents(Bak);
-        h.files->FailAllReads(c.failingReads);
+        if (c.backupReads) {
+            h.files->FailReads(Main, c.failingReads == Always ? 1000000 : c.failingReads);
+        } else {
+            h.files->FailAllReads(c.failingReads);
+        }
 
         auto clock = std::make_shared<Core::ManualClock>(Core::DateTime(2024, 1, 1));
         auto store = PlayerDataStore::Load(std::shared_ptr<ISaveService>(h.Service()), clock, 200);
         int reloads = 0;
         store->Reloaded.Add([&] { ++reloads; });
-        int savesAttempted = 0;
-        std::optional<int> reloadedAfter;
+        std::int64_t played = 0;
+        std::optional<int> loadedAfter;
         if (!store->LoadFailed()) {
-            reloadedAfter = 0;
+            loadedAfter = 0;
             EXPECT_EQ(store->Data().coins, 2);
+            played = 2;
         } else {
             EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::ReadFailed);
-            EXPECT_EQ(store->Data().coins, 200) << "the session plays on a fresh record";
+            EXPECT_TRUE(store->SaveFailing());
+            EXPECT_EQ(store->PlaysOnBackup(), c.backupReads);
+            played = c.backupReads ? 1 : 200;
+            EXPECT_EQ(store->Data().coins, played) << "the backup's record, or a fresh one when nothing reads";
         }
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 1; round <= 6; ++round) {
             store->Data().coins += 10;
+            played += 10;
             store->MarkDirty();
             store->SaveNow();
-            ++savesAttempted;
-            if (!reloadedAfter && !store->LoadFailed()) {
-                reloadedAfter = savesAttempted;
-                EXPECT_EQ(reloads, 1);
-                EXPECT_EQ(store->LoadStatus(), SaveLoadStatus::Loaded);
-                EXPECT_EQ(store->Data().coins, 2) << "the stored record replaces the fresh one";
-                EXPECT_EQ(h.files->Contents(Main), mainBefore);
-                EXPECT_EQ(h.files->Contents(Bak), bakBefore) << "the backup survives until a load succeeds";
+            if (!loadedAfter && !store->LoadFailed()) {
+                loadedAfter = round;
+                EXPECT_EQ(h.files->Contents(Bak), mainBefore) << "the main file's record is kept as the backup";
             }
-            if (!reloadedAfter) {
+            if (!loadedAfter) {
                 EXPECT_EQ(h.files->Contents(Main), mainBefore);
                 EXPECT_EQ(h.files->Contents(Bak), bakBefore);
             }
@@ -406,19 +440,23 @@ TEST(FileSaveService, ReadErrorsLeaveEveryFileAsItIsUntilALoadSucceeds)
             EXPECT_NE(store->LoadStatus(), SaveLoadStatus::ResetAfterCorruption);
             EXPECT_NE(store->LoadStatus(), SaveLoadStatus::RecoveredFromBackup);
         }
+        EXPECT_EQ(reloads, 0) << "what the player played on is never swapped for the stored record";
         if (c.reloadAfterSaves < 0) {
-            EXPECT_FALSE(reloadedAfter.has_value());
+            EXPECT_FALSE(loadedAfter.has_value());
             EXPECT_TRUE(store->LoadFailed());
             EXPECT_EQ(h.files->Contents(Main), mainBefore) << "byte-identical after the session";
             EXPECT_EQ(h.files->Contents(Bak), bakBefore);
             EXPECT_EQ(std::count(h.log.begin(), h.log.end(), "Could not read brimwell_save.dat: Input/output error"), 1)
                 << "logged once, not at every retry";
+            EXPECT_EQ(h.Logged("Playing on the record of brimwell_save.dat.bak until then."), c.backupReads);
         } else {
-            ASSERT_TRUE(reloadedAfter.has_value());
-            EXPECT_EQ(*reloadedAfter, c.reloadAfterSaves);
-            // Saving works normally from then on: the record played after the reload is stored.
+            ASSERT_TRUE(loadedAfter.has_value());
+            EXPECT_EQ(*loadedAfter, c.reloadAfterSaves);
+            EXPECT_FALSE(store->SaveFailing());
             h.files->ClearFaults();
-            EXPECT_EQ(LoadFrom(h).coins, store->Data().coins);
+            const Loaded main = LoadFrom(h);
+            EXPECT_EQ(main.status, SaveLoadStatus::Loaded);
+            EXPECT_EQ(main.coins, played) << "the record played on, with every change since, is what is stored";
         }
     }
 }
@@ -462,8 +500,10 @@ TEST(FileSaveService, AnUnreadableSideFileStopsTheRecoveryThatWouldWriteOverIt)
     h.files->FailReads(Tmp, 1000);
     auto service = h.Service();
     SaveLoadStatus status{};
-    EXPECT_FALSE(service->Load(status).has_value());
+    const auto record = service->Load(status);
     EXPECT_EQ(status, SaveLoadStatus::ReadFailed);
+    ASSERT_TRUE(record.has_value()) << "the backup still reads: it is played on";
+    EXPECT_EQ(record->coins, 5);
     EXPECT_FALSE(service->Save(WithCoins(1)));
     EXPECT_EQ(h.files->Contents(Tmp), Good(7)) << "the newest record may be in the unread file";
     EXPECT_EQ(h.files->Contents(Bak), Good(5));

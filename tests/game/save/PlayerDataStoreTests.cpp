@@ -145,6 +145,82 @@ TEST(PlayerDataStore, AnUnreadableSaveIsRetriedAndNeverWrittenOver)
     }
 }
 
+// Under a read error the last record that read is played on. Once the load works again, a record
+// played on since is the one kept (saved over what the main file held); an untouched one gives way to
+// the stored record.
+TEST(PlayerDataStore, UnderAReadErrorTheBackupIsPlayedOnAndKeptOnceTheLoadWorks)
+{
+    auto clock = std::make_shared<Core::ManualClock>(Noon);
+    for (const bool playedSince : {true, false}) {
+        SCOPED_TRACE(playedSince ? "played on the backup" : "nothing played");
+        auto service = std::make_shared<RecordingSaveService>();
+        service->loadStatus = SaveLoadStatus::ReadFailed;
+        service->stored.emplace();
+        service->stored->coins = 900;
+        service->stored->highestUnlockedStage = 60;
+        auto store = PlayerDataStore::Load(service, clock, 200);
+        EXPECT_TRUE(store->PlaysOnBackup());
+        EXPECT_TRUE(store->SaveFailing());
+        EXPECT_EQ(store->Data().coins, 900);
+        EXPECT_EQ(store->Data().highestUnlockedStage, 60);
+        int failures = 0, reloads = 0, saved = 0;
+        store->SaveFailed.Add([&] { ++failures; });
+        store->Reloaded.Add([&] { ++reloads; });
+        store->Saved.Add([&] { ++saved; });
+        if (playedSince) {
+            store->Data().coins += 50;
+            store->Data().highestUnlockedStage = 62;
+            store->MarkDirty();
+        }
+        EXPECT_FALSE(store->SaveNow());
+        EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(service->saves.empty()) << "nothing is written while the save cannot be read";
+
+        service->loadStatus = SaveLoadStatus::Loaded;
+        service->stored->coins = 920;  // the main file is one save ahead of the backup
+        service->stored->highestUnlockedStage = 61;
+        const bool wrote = store->SaveNow();
+        EXPECT_FALSE(store->LoadFailed());
+        EXPECT_FALSE(store->PlaysOnBackup());
+        EXPECT_FALSE(store->SaveFailing());
+        EXPECT_EQ(failures, 1);
+        if (playedSince) {
+            EXPECT_TRUE(wrote);
+            EXPECT_EQ(reloads, 0);
+            EXPECT_EQ(saved, 1);
+            ASSERT_EQ(service->saves.size(), 1u);
+            EXPECT_EQ(service->saves[0].coins, 950);
+            EXPECT_EQ(service->saves[0].highestUnlockedStage, 62);
+        } else {
+            EXPECT_FALSE(wrote) << "nothing new to write";
+            EXPECT_EQ(reloads, 1);
+            EXPECT_EQ(store->Data().coins, 920);
+            EXPECT_TRUE(service->saves.empty());
+        }
+    }
+}
+
+TEST(PlayerDataStore, AFailedSaveIsReportedUntilASaveSucceeds)
+{
+    auto clock = std::make_shared<Core::ManualClock>(Noon);
+    auto service = std::make_shared<RecordingSaveService>();
+    service->failSaves = true;
+    auto store = PlayerDataStore::Load(service, clock, 200);
+    EXPECT_TRUE(store->SaveFailing()) << "the new player's first save failed";
+    EXPECT_FALSE(store->LoadFailed());
+    int failures = 0;
+    store->SaveFailed.Add([&] { ++failures; });
+    store->MarkDirty();
+    EXPECT_FALSE(store->SaveNow());
+    EXPECT_FALSE(store->SaveNow());
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(store->IsDirty());
+    service->failSaves = false;
+    EXPECT_TRUE(store->SaveNow());
+    EXPECT_FALSE(store->SaveFailing());
+    EXPECT_EQ(failures, 2);
+}
+
 TEST(PlayerDataStore, MissingServicesAreArgumentErrors)
 {
     auto clock = std::make_shared<Core::ManualClock>(Noon);

@@ -41,7 +41,7 @@ TEST(GameViewStartTest, BuildsEveryScreenUnderTheSafeAreaInDrawingOrder) {
     GameViewScene game;
     ASSERT_TRUE(game.view->IsReady());
     const char* const names[] = {"Home",   "Map",  "Hud",   "Tutorial", "Tip",      "Stuck", "Result",       "AchievementBanner",
-                                 "Pause",  "Offer", "Exit", "Settings", "Daily", "Achievements", "Shop"};
+                                 "Pause",  "Offer", "Exit", "Settings", "Daily", "Achievements", "Shop",  "SaveNotice"};
     Engine::SceneObject* safe = game.Find("View/UI/SafeArea");
     ASSERT_NE(safe, nullptr);
     ASSERT_EQ(safe->ChildCount(), std::size(names));
