@@ -3,6 +3,8 @@
 #include "app/GameScene.h"
 #include "engine/app/App.h"
 #include "engine/app/DesktopBounds.h"
+#include "engine/core/FreeMemory.h"
+#include "engine/core/StartupTimes.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
 #include "engine/io/sdl/SdlDataFolder.h"
@@ -47,6 +49,7 @@ void FitWindow(Engine::DisplayOptions& display)
 int RunGame(int argc, const char* const* argv)
 {
     const Clock::time_point started = Clock::now();
+    Engine::StartupTimes::Begin();
     std::string error;
     const std::optional<ProgramOptions> parsed = ParseProgramOptions(argc, argv, error);
     if (!parsed) {
@@ -77,6 +80,8 @@ int RunGame(int argc, const char* const* argv)
                   << "); a second copy of the game would not be kept off it.\n";
     }
     ChooseAssets(options.assetsDir);
+    // The loading runs on workers while the display opens; the scene's building takes the results.
+    PreloadGameScene();
 
     Engine::AppOptions appOptions;
     appOptions.display.title = "Brimwell";
@@ -92,7 +97,10 @@ int RunGame(int argc, const char* const* argv)
 
     Engine::GlDisplay display;
     Engine::App app(appOptions, &display);
-    if (!app.Open()) {
+    Engine::StartupTimes::Timer displayTimer("display");
+    const bool opened = app.Open();
+    displayTimer.Stop();
+    if (!opened) {
         std::cerr << "brimwell: the display could not open (see the log above)"
                   << (options.headless ? ".\n" : "; without a display, run with --headless FRAMES or under xvfb-run.\n");
         return 1;
@@ -104,17 +112,26 @@ int RunGame(int argc, const char* const* argv)
         std::cerr << "brimwell: the game's scene could not be built: " << error << "\n";
         return 1;
     }
+    // What the loading read, parsed and compiled once goes back to the system rather than staying
+    // resident all game long.
+    Engine::ReturnFreeMemory();
     const double builtAt = MillisecondsSince(started);
 
     std::int64_t ran = 0;
     bool gameStarted = true;
     while (!app.QuitRequested() && (options.frames < 0 || ran < options.frames)) {
+        const Clock::time_point frameStarted = Clock::now();
         app.Frame();
         ++ran;
+        if (ran == 1) Engine::ReturnFreeMemory();
         if (ran == 1) {
             if (options.startupTimes) {
+                Engine::StartupTimes::Add("first frame", MillisecondsSince(frameStarted));
+                const double cpu = Engine::StartupTimes::ThreadCpuMilliseconds();
                 std::cout << "startup: display open " << openedAt << " ms, scene built " << builtAt
                           << " ms, first frame presented " << MillisecondsSince(started) << " ms\n"
+                          << "startup parts: " << Engine::StartupTimes::Report() << "; main thread CPU " << cpu
+                          << " ms\n"
                           << std::flush;
             }
             if (!Runtime::GameBootstrap::Services()) {

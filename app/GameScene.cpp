@@ -25,6 +25,13 @@ void ChooseAssets(const std::string& assetsDir)
     }
 }
 
+void PreloadGameScene()
+{
+    Runtime::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    Runtime::SceneDescription::Preload(Runtime::SceneDescription::GameScene, registry);
+}
+
 bool LoadGameScene(Engine::App& app, std::string& error)
 {
     Runtime::ComponentRegistry registry;

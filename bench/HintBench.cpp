@@ -5,7 +5,8 @@
 //   BudgetSpent real shapes that can never be solved and are too large to prove so: the main search runs
 //               to its expansion or time budget and answers NotFound without probing,
 //   LostPosition positions that can never be solved, twelve pours into the play: the main search proves
-//               it, then the extra-bottle probe and all twelve undo probes run, the worst the hint path
+//               it, then the extra-bottle probe and the undo probe twelve pours back run (that one lost,
+//               every shallower depth is lost too), the worst a lost position without a stored solution
 //               can cost.
 // Each benchmark reports the median and worst milliseconds over its cases and the answers it got.
 // Nothing here asserts on time.

@@ -10,10 +10,22 @@
 //            on fixed instances: the hardest plain stages, an unsolvable instance lifted from stage 938
 //            (one unit recoloured), and the bomb stages.
 //   bombs    hint answers on 100 positions a few random pours into each bomb stage (880, 920, 996).
-// Usage: StageHintBench [rate] [latency] [memory] [bombs]   (all when none is named). Nothing is asserted.
+//   sets     searched hints on two sets of stages, every 20th stage (A) and stages 951-1000 (B): from the
+//            start with the stored solution withheld, and after 5, 10 and 20 random tappable pours (two
+//            plays each), the plan cache cleared before each. p50 / p99 / max of the hint thread's CPU
+//            time and of wall time, the answers, and the positions that got no advice although undoing
+//            every pour leads to a start whose stored solution the taps win (every committed stage's does).
+//   bounded  the hint search from the start of every stage with a move limit, unbounded and bounded by
+//            the limit: expansions and milliseconds of both, the stages where the bound costs most, and
+//            stage 991 (limit 50, where the unbounded search finds a plan of 51).
+// Usage: StageHintBench [rate] [latency] [memory] [bombs] [sets] [bounded] [untimed]   (all parts when
+// none is named). "untimed" drops the main search's time budget from "sets", so that its answers do not
+// depend on the speed of the run (under callgrind, say); at full speed no search comes near the budget.
+// Nothing is asserted.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -242,15 +254,148 @@ void Bombs(const std::vector<Stage>& stages) {
     }
 }
 
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Whether the taps win the stage from its start by its stored solution.
+bool StoredSolutionWins(const Stage& stage) {
+    const auto session = std::make_shared<PuzzleSession>(stage);
+    for (const Move& move : stage->GetSolution()) {
+        if (!Tap(*session, move)) return false;
+    }
+    return session->IsSolved();
+}
+
+void Sets(const std::vector<Stage>& stages, bool untimed) {
+    struct Set {
+        const char* name;
+        std::vector<Stage> stages;
+    };
+    Set sets[2] = {{"A (every 20th)", {}}, {"B (951-1000)", {}}};
+    for (const Stage& stage : stages) {
+        if (stage->id % 20 == 0) sets[0].stages.push_back(stage);
+        if (stage->id >= 951) sets[1].stages.push_back(stage);
+    }
+    HintService hints(untimed ? Untimed() : Gameplay::HintConfig{});  // otherwise the game's own budgets
+    for (const Set& set : sets) {
+        std::vector<double> cpu;
+        std::vector<double> wall;
+        struct Slow {
+            double ms;
+            std::string what;
+        };
+        std::vector<Slow> slowest;
+        int moves = 0, undo = 0, bottle = 0, winnable = 0, noAdvice = 0, noAdviceStart = 0;
+        const auto hint = [&](const Stage& stage, const PuzzleSession& session, bool wins, bool start, unsigned seed,
+                              int pours) {
+            HintRequest request = hints.CreateRequest(session);
+            request.OnStoredSolution = false;
+            if (start) request.StoredSolution.clear();
+            hints.ClearCache();
+            const double cpuBegan = ThreadCpuMilliseconds();
+            const auto began = Clock::now();
+            const auto answer = hints.Compute(request);
+            wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+            cpu.push_back(ThreadCpuMilliseconds() - cpuBegan);
+            slowest.push_back({cpu.back(), "stage " + std::to_string(stage->id) + (start ? " start" : " seed " + std::to_string(seed)) +
+                                               ", " + std::to_string(pours) + " pours in: " + answer.ToString()});
+            std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
+            if (slowest.size() > 3) slowest.pop_back();
+            winnable += wins ? 1 : 0;
+            switch (answer.Kind) {
+                case Gameplay::HintKind::Move: ++moves; break;
+                case Gameplay::HintKind::UndoRecommended: ++undo; break;
+                case Gameplay::HintKind::ExtraBottleRecommended: ++bottle; break;
+                default:
+                    if (wins) {
+                        ++noAdvice;
+                        if (start) ++noAdviceStart;
+                        std::printf("sets: no advice on stage %d (%s, seed %u, %d pours in, %d moves left)\n",
+                                    stage->id, start ? "start" : "mid-play", seed, pours, session.MovesLeft());
+                    }
+                    break;
+            }
+        };
+        for (const Stage& stage : set.stages) {
+            const bool wins = StoredSolutionWins(stage);
+            hint(stage, *std::make_shared<PuzzleSession>(stage), wins, true, 0, 0);
+            for (const int pours : {5, 10, 20}) {
+                for (unsigned play = 1; play <= 2; ++play) {
+                    const unsigned seed = static_cast<unsigned>(stage->id) * 100 + static_cast<unsigned>(pours) + play;
+                    const auto session = RandomPours(stage, pours, seed);
+                    if (session->IsSolved()) continue;
+                    hint(stage, *session, wins, false, seed, session->MoveCount());
+                }
+            }
+        }
+        std::printf("sets %-15s %3zu positions  cpu p50 %6.2f p99 %6.2f max %6.2f ms  wall p50 %6.2f p99 %6.2f max "
+                    "%6.2f ms\n",
+                    set.name, cpu.size(), Percentile(cpu, 0.5), Percentile(cpu, 0.99), *std::max_element(cpu.begin(), cpu.end()),
+                    Percentile(wall, 0.5), Percentile(wall, 0.99), *std::max_element(wall.begin(), wall.end()));
+        std::printf("sets %-15s answers: %d moves, %d undo, %d extra bottle; %d of %d winnable positions (%.1f %%) "
+                    "without advice (%d of them at the start)\n",
+                    set.name, moves, undo, bottle, noAdvice, winnable,
+                    winnable == 0 ? 0.0 : 100.0 * noAdvice / winnable, noAdviceStart);
+        for (const Slow& slow : slowest) std::printf("sets %-15s slow: %6.2f ms cpu, %s\n", set.name, slow.ms, slow.what.c_str());
+    }
+}
+
+void Bounded(const std::vector<Stage>& stages) {
+    Solver::PuzzleSolver solver;
+    const auto search = [&](const Stage& stage, int depth) {
+        Solver::SolverOptions options = Solver::SolverOptions::Fast(Gameplay::HintConfig{}.solverExpansions, 0);
+        options.MaxDepth = depth;
+        options.MaxSearchBytes = 64LL << 20;
+        return solver.Solve(*stage->GetLayout(), stage->GetRules().get(), nullptr, options);
+    };
+    struct Row {
+        int stage;
+        Solver::SolveResult unbounded;
+        Solver::SolveResult bounded;
+    };
+    std::vector<Row> rows;
+    long long unboundedExpanded = 0, boundedExpanded = 0;
+    double unboundedMs = 0, boundedMs = 0;
+    int withinLimit = 0;
+    for (const Stage& stage : stages) {
+        const int limit = stage->GetRules()->MoveLimit();
+        if (limit <= 0) continue;
+        Row row{stage->id, search(stage, 0), search(stage, limit)};
+        unboundedExpanded += row.unbounded.ExpandedStates();
+        boundedExpanded += row.bounded.ExpandedStates();
+        unboundedMs += row.unbounded.ElapsedMilliseconds();
+        boundedMs += row.bounded.ElapsedMilliseconds();
+        withinLimit += row.bounded.IsSolved() && static_cast<int>(row.bounded.Moves().size()) <= limit ? 1 : 0;
+        rows.push_back(std::move(row));
+    }
+    std::printf("bounded: %zu stages with a move limit, searched from the start with the hint's budget: unbounded %lld "
+                "expansions %.1f ms, bounded by the limit %lld expansions %.1f ms; %d plans within the limit\n",
+                rows.size(), unboundedExpanded, unboundedMs, boundedExpanded, boundedMs, withinLimit);
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.bounded.ExpandedStates() - a.unbounded.ExpandedStates() > b.bounded.ExpandedStates() - b.unbounded.ExpandedStates();
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i >= 3 && rows[i].stage != 991) continue;
+        std::printf("bounded: stage %4d  unbounded %s\n                 bounded   %s\n", rows[i].stage,
+                    rows[i].unbounded.ToString().c_str(), rows[i].bounded.ToString().c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<Stage> stages = LoadStages();
     std::vector<std::string> parts(argv + 1, argv + argc);
+    const bool untimed = std::erase(parts, "untimed") > 0;
     const auto wanted = [&](const char* part) { return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end(); };
     if (wanted("rate")) Rate(stages);
     if (wanted("latency")) Latency(stages);
     if (wanted("memory")) Memory(stages);
     if (wanted("bombs")) Bombs(stages);
+    if (wanted("sets")) Sets(stages, untimed);
+    if (wanted("bounded")) Bounded(stages);
     return 0;
 }

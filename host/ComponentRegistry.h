@@ -86,10 +86,14 @@ private:
 class ComponentRegistry {
 public:
     using Setter = std::function<void(Engine::Component&, const SceneField&)>;
+    // Starts loading, on worker threads, the asset a field names, ahead of the scene's building (see
+    // SceneDescription::Preload); the field's setter then takes what was loaded.
+    using Preloader = std::function<void(const std::string& assetName)>;
 
     struct Entry {
         std::function<std::unique_ptr<Engine::Component>()> create;
         std::map<std::string, Setter, std::less<>> fields;
+        std::map<std::string, Preloader, std::less<>> preloads;
     };
 
     // Adds scene fields to a registered type.
@@ -100,14 +104,22 @@ public:
         // A second field of the same name replaces the first.
         Fields& Field(std::string name, std::function<void(T&, const SceneField&)> set)
         {
+            last_ = name;
             entry_.fields[std::move(name)] = [set = std::move(set)](Engine::Component& c, const SceneField& value) {
                 set(static_cast<T&>(c), value);
             };
             return *this;
         }
+        // The field added last names an asset that `preload` may start loading before the scene is built.
+        Fields& Preload(Preloader preload)
+        {
+            entry_.preloads[last_] = std::move(preload);
+            return *this;
+        }
 
     private:
         Entry& entry_;
+        std::string last_;
     };
 
     // Registers T under `name`, made by its default constructor. A name taken already raises

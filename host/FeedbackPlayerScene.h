@@ -20,6 +20,10 @@ namespace Brimwell::Runtime {
 std::vector<std::optional<FeedbackPlayer::CueEntry>> LoadCueTable(std::string_view assetName);
 // The clip of a WAV asset ("sounds/music_loop.wav"); null, with a warning logged, when it cannot be read.
 std::shared_ptr<const Engine::AudioClip> LoadSoundClip(std::string_view assetName);
+// Start reading those on a worker thread; the loads above then take the result (and log what it found),
+// or load themselves when nothing was started under the asset door's root.
+void PreloadCueTable(std::string_view assetName);
+void PreloadSoundClip(std::string_view assetName);
 
 struct FeedbackPlayerSceneFields {
     std::string cueTable = "sounds/cues.json";

@@ -200,6 +200,56 @@ std::vector<Engine::SceneObject*> SceneDescription::Build(Engine::Scene& scene, 
     return Builder(scene, registry, source).Build(text);
 }
 
+namespace {
+
+// Deep enough for any scene written by hand; deeper ones are left to Load to judge.
+constexpr int PreloadDepth = 32;
+
+int PreloadObjects(const Json& objects, const ComponentRegistry& registry, int depth)
+{
+    if (!objects.is_array() || depth > PreloadDepth) return 0;
+    int started = 0;
+    for (const Json& object : objects) {
+        if (!object.is_object()) continue;
+        if (const auto list = object.find("components"); list != object.end() && list->is_array()) {
+            for (const Json& component : *list) {
+                if (!component.is_object()) continue;
+                const auto type = component.find("type");
+                if (type == component.end() || !type->is_string()) continue;
+                const ComponentRegistry::Entry* entry = registry.Find(type->get<std::string>());
+                if (entry == nullptr) continue;
+                for (const auto& [field, preload] : entry->preloads) {
+                    const auto value = component.find(field);
+                    if (value == component.end() || !value->is_string()) continue;
+                    const std::string asset = value->get<std::string>();
+                    if (!Engine::IAssetReader::IsValidName(asset)) continue;
+                    preload(asset);
+                    ++started;
+                }
+            }
+        }
+        if (const auto children = object.find("children"); children != object.end())
+            started += PreloadObjects(*children, registry, depth + 1);
+    }
+    return started;
+}
+
+}  // namespace
+
+int SceneDescription::Preload(std::string_view name, const ComponentRegistry& registry)
+{
+    try {
+        const std::string text = Engine::Assets::ReadText(name);
+        if (!Engine::JsonNestingProblem(name, text).empty()) return 0;
+        const Json document = Json::parse(text);
+        if (!document.is_object()) return 0;
+        const auto objects = document.find("objects");
+        return objects == document.end() ? 0 : PreloadObjects(*objects, registry, 0);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 std::vector<Engine::SceneObject*> SceneDescription::Load(Engine::Scene& scene, std::string_view name,
                                                          const ComponentRegistry& registry)
 {

@@ -18,7 +18,7 @@
 // unknown type or field, or a value its setter refuses, raises SceneDescriptionError naming the
 // description, the object, the component and the field, and leaves the scene as it was.
 //
-// Main thread only.
+// Main thread only (the preloads it starts run on worker threads).
 #include "engine/core/Scene.h"
 #include "host/ComponentRegistry.h"
 
@@ -42,6 +42,11 @@ public:
     // SceneDescriptionError too.
     static std::vector<Engine::SceneObject*> Load(Engine::Scene& scene, std::string_view name,
                                                   const ComponentRegistry& registry);
+    // Starts loading the assets that the description `name` names in fields with a preloader, so they
+    // load on worker threads while the caller does something else (opens the display); Load then takes
+    // them. Quiet: a description that cannot be read or is malformed starts nothing, and Load reports
+    // what is wrong with it. Answers the number of preloads started.
+    static int Preload(std::string_view name, const ComponentRegistry& registry);
 };
 
 }  // namespace Brimwell::Runtime

@@ -14,10 +14,12 @@ void RegisterSoundComponents(ComponentRegistry& registry)
             const std::string name = value.AssetName();
             player.SceneFields().cues = name.empty() ? decltype(player.SceneFields().cues){} : LoadCueTable(name);
         })
+        .Preload([](const std::string& name) { PreloadCueTable(name); })
         .Field("musicClip", [](FeedbackPlayer& player, const SceneField& value) {
             const std::string name = value.AssetName();
             player.SceneFields().musicClip = name.empty() ? nullptr : LoadSoundClip(name);
         })
+        .Preload([](const std::string& name) { PreloadSoundClip(name); })
         .Field("musicVolume", [](FeedbackPlayer& player, const SceneField& value) {
             const float volume = value.Float();
             if (!(volume >= 0.0f && volume <= 1.0f)) value.Fail("must be a volume from 0 to 1.");

@@ -197,6 +197,9 @@ SolveResult PuzzleSolver::Solve(const Puzzle::PuzzleLayout& layout, const Puzzle
                     return finish(SolveStatus::Solved, reconstructor.Reconstruct(start, chain));
                 }
                 if (expander.ChildLost()) continue;
+                // The estimate never exceeds the pours still needed (one pour lowers it by at most one),
+                // so a child whose cost and estimate pass the depth bound has no solution within it.
+                if (g + 1 + expander.ChildEstimate() > depthLimit) continue;
                 EnsureNodeCapacity(static_cast<size_t>(table->Count()) + 1);
                 const int id = table->FindOrAdd(expander.ChildKey(), added);
                 const size_t c = static_cast<size_t>(id);

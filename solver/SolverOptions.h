@@ -12,7 +12,8 @@ struct SolverOptions {
     // Wall-time budget of the call; 0 or less means none. Read every 1024 expansions.
     int MaxMilliseconds = 0;
     // Most pours a solution may take (the moves left under a move limit); 0 or less means no bound. With
-    // a bound, Unsolvable proves that no solution within it exists.
+    // a bound, Unsolvable proves that no solution within it exists. States whose cost and estimate pass
+    // the bound are never stored, so a tight bound shrinks the search rather than growing it.
     int MaxDepth = 0;
     // Most bytes the search's state table, node arrays and open queue may hold; 0 or less means none.
     // The bound is turned into a stored-state limit from the size of one state of the layout.

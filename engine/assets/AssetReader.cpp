@@ -42,10 +42,26 @@ bool FileAssetReader::Exists(std::string_view name) const {
     return ::stat(Locate(root_, name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::string FileAssetReader::ReadWholeFile(const std::string& path, const std::string& what, std::size_t maxBytes) {
+namespace {
+
+// Reads the whole file into `contents` (a string or a byte vector): sized from the file's length
+// first, so a picture of many megabytes is read once into place rather than grown and copied.
+template <typename Container>
+Container ReadInto(const std::string& path, const std::string& what, std::size_t maxBytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) throw AssetError(what + " cannot be read: " + std::strerror(errno) + ".");
-    std::string contents;
+    Container contents;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        if (size > maxBytes) {
+            std::fclose(file);
+            throw AssetError(what + " is larger than " + std::to_string(maxBytes) + " bytes.");
+        }
+        contents.resize(static_cast<std::size_t>(size));
+        contents.resize(std::fread(contents.data(), 1, contents.size(), file));
+    }
+    // The rest, for a file that grew since, or one whose length the system does not know.
     char buffer[64 * 1024];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
@@ -54,7 +70,7 @@ std::string FileAssetReader::ReadWholeFile(const std::string& path, const std::s
                 std::fclose(file);
                 throw AssetError(what + " is larger than " + std::to_string(maxBytes) + " bytes.");
             }
-            contents.append(buffer, got);
+            contents.insert(contents.end(), buffer, buffer + got);
         }
         if (got < sizeof buffer) break;
     }
@@ -63,6 +79,12 @@ std::string FileAssetReader::ReadWholeFile(const std::string& path, const std::s
     std::fclose(file);
     if (failed) throw AssetError(what + " cannot be read: " + std::strerror(error) + ".");
     return contents;
+}
+
+}  // namespace
+
+std::string FileAssetReader::ReadWholeFile(const std::string& path, const std::string& what, std::size_t maxBytes) {
+    return ReadInto<std::string>(path, what, maxBytes);
 }
 
 std::string FileAssetReader::ReadText(std::string_view name) const {
@@ -74,8 +96,11 @@ std::string FileAssetReader::ReadText(std::string_view name) const {
 }
 
 std::vector<std::uint8_t> FileAssetReader::ReadBytes(std::string_view name) const {
-    const std::string text = ReadText(name);
-    return std::vector<std::uint8_t>(text.begin(), text.end());
+    const std::string path = Locate(root_, name);
+    struct stat status {};
+    const std::string what = "The asset '" + std::string(name) + "' in '" + root_ + "'";
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) throw AssetError(what + " is a folder.");
+    return ReadInto<std::vector<std::uint8_t>>(path, what, MaxBytes);
 }
 
 std::shared_ptr<IAssetReader> FileAssetReader::WithRoot(std::string root) const {

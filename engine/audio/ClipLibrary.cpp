@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <span>
 
 #include "engine/assets/AssetReader.h"
@@ -12,6 +13,7 @@ namespace Brimwell::Engine {
 namespace {
 
 struct LibraryState {
+    std::mutex mutex;
     std::string root;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> loaded;
 };
@@ -32,12 +34,16 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 void ClipLibrary::SetRoot(const std::string& folder) {
+    std::lock_guard lock(Clips().mutex);
     Clips().root = folder;
     Clips().loaded.clear();
 }
 
 std::string ClipLibrary::Root() {
-    if (!Clips().root.empty()) return Clips().root;
+    {
+        std::lock_guard lock(Clips().mutex);
+        if (!Clips().root.empty()) return Clips().root;
+    }
     if (const char* env = std::getenv("BRIMWELL_SOUNDS"); env != nullptr && *env != '\0') return env;
     const std::string& assets = Assets::Root();
     return assets.empty() ? "sounds" : assets + "/sounds";
@@ -45,7 +51,10 @@ std::string ClipLibrary::Root() {
 
 std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name, std::string& error) {
     LibraryState& state = Clips();
-    if (const auto it = state.loaded.find(name); it != state.loaded.end()) return it->second;
+    {
+        std::lock_guard lock(state.mutex);
+        if (const auto it = state.loaded.find(name); it != state.loaded.end()) return it->second;
+    }
     if (!IsPlainName(name)) {
         error = "\"" + name + "\" is not a plain file name";
         return nullptr;
@@ -58,8 +67,10 @@ std::shared_ptr<const AudioClip> ClipLibrary::Find(const std::string& name, std:
         return nullptr;
     }
     auto clip = AudioClip::FromWavBytes(name, std::as_bytes(std::span(bytes)), error);
-    if (clip) state.loaded.emplace(name, clip);
-    return clip;
+    if (!clip) return nullptr;
+    // Two threads may have read the same clip at once: both answer the one kept.
+    std::lock_guard lock(state.mutex);
+    return state.loaded.emplace(name, clip).first->second;
 }
 
 std::shared_ptr<IAssetReader> ClipLibrary::Reader() { return Assets::Shared()->WithRoot(Root()); }
@@ -74,6 +85,9 @@ bool ClipLibrary::ReadText(const std::string& name, std::string& text, std::stri
     }
 }
 
-void ClipLibrary::Clear() { Clips().loaded.clear(); }
+void ClipLibrary::Clear() {
+    std::lock_guard lock(Clips().mutex);
+    Clips().loaded.clear();
+}
 
 }  // namespace Brimwell::Engine

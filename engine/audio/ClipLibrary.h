@@ -1,6 +1,7 @@
 #pragma once
 // Clips by file name under the sound folder, read through the asset door, decoded once and shared:
-// Find("pour_short.wav") reads <root>/pour_short.wav. Main thread only.
+// Find("pour_short.wav") reads <root>/pour_short.wav. Any thread may call it (start-up reads the cue
+// table's clips on a worker).
 #include <memory>
 #include <string>
 

@@ -47,7 +47,8 @@ public:
     // to the swap and never sleeps.
     bool VsyncOn() const { return vsync_; }
     // A lost context (a phone's EGL_CONTEXT_LOST, seen after a swap) is replaced by a new one on the same
-    // window: the generation moves on, every texture that keeps its pixels and every shader is made
+    // window: the generation moves on, every restorable texture (read again from its asset, or from
+    // the copy a picture made in memory keeps) and every shader is made
     // again in place, and then ContextRecreated is raised once, for the owners of render targets to
     // Create() and draw them again (baked art bakes again). Everything else of the old context is gone.
     void RecreateContext();

@@ -37,7 +37,8 @@ bool RenderTarget::Create() {
     if (IsCreated()) return true;
     if (!Gl::HasContext()) return false;
     Release();
-    texture_->Allocate({});
+    // Cleared below once it is attached.
+    texture_->Allocate({}, true);
     glGenFramebuffers(1, &framebuffer_);
     generation_ = GraphicsDevice::Generation();
     GLint previous = 0;

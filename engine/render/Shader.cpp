@@ -7,6 +7,7 @@
 #include "engine/render/GraphicsState.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimes.h"
 #include "engine/render/ShaderPass.h"
 
 #include <cstdlib>
@@ -135,6 +136,7 @@ std::string StageText(const std::string& common, const std::string& body, int bo
 }
 
 std::unique_ptr<ShaderPass> Link(const std::string& label, const std::string& common, const PassSource& src) {
+    StartupTimes::Timer timer("shaders");
     const GLuint vs = Compile(GL_VERTEX_SHADER, StageText(common, src.vertex, src.vertexLine), label + " vertex stage");
     GLuint fs = 0;
     try {

@@ -4,6 +4,9 @@
 #include "engine/render/Gl.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/GraphicsState.h"
+#include "engine/render/TexelSheet.h"
+#include "engine/assets/AssetReader.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -20,6 +23,19 @@ void RequireDevice() {
 }
 
 GLint GlWrap(WrapMode mode) { return mode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
+
+// Straight colour to what the texture stores: premultiplied, or straight with transparent texels
+// taking their neighbours' colour.
+void Prepare(Image& image, bool premultiply) {
+    if (premultiply) image.Premultiply();
+    else image.BleedTransparent();
+}
+
+// Every texture that comes back by itself after a lost device.
+std::unordered_set<Texture*>& Keepers() {
+    static auto* const keepers = new std::unordered_set<Texture*>();
+    return *keepers;
+}
 
 }  // namespace
 
@@ -39,61 +55,100 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, bool mipmaps, bool premultiply) {
     if (image.Empty()) throw ArgumentError("The picture is empty.", "image");
     Image prepared = image;
-    if (premultiply) prepared.Premultiply();
-    else prepared.BleedTransparent();
+    Prepare(prepared, premultiply);
     std::shared_ptr<Texture> texture(new Texture(image.Width(), image.Height(), TextureFormat::Rgba8, mipmaps));
-    texture->KeepPixels(true);
-    texture->Allocate(prepared.Bytes());
+    texture->copy_ = std::make_unique<std::vector<std::uint8_t>>(std::move(prepared.Bytes()));
+    Keepers().insert(texture.get());
+    texture->Allocate(*texture->copy_);
     texture->premultiplied = premultiply;
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromTexels(int width, int height, std::span<const std::uint8_t> texels, TexelSource source,
+                                             bool mipmaps) {
+    RequireDevice();
+    if (width < 1) throw ArgumentOutOfRangeError("width");
+    if (height < 1) throw ArgumentOutOfRangeError("height");
+    std::shared_ptr<Texture> texture(new Texture(width, height, TextureFormat::Rgba8, mipmaps));
+    texture->Allocate(texels);
+    texture->premultiplied = true;
+    texture->RestoreFrom(std::move(source));
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, bool mipmaps, bool premultiply) {
-    auto texture = FromImage(Image::LoadPng(path), mipmaps, premultiply);
+    const auto read = [path, premultiply] {
+        Image image = Image::LoadPng(path);
+        Prepare(image, premultiply);
+        return image;
+    };
+    Image image = read();
+    std::shared_ptr<Texture> texture(new Texture(image.Width(), image.Height(), TextureFormat::Rgba8, mipmaps));
+    texture->Allocate(image.Bytes());
+    texture->premultiplied = premultiply;
     texture->name = path;
+    texture->RestoreFrom([read] { return std::move(read().Bytes()); });
     return texture;
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, bool mipmaps, bool premultiply) {
-    auto texture = FromImage(Image::LoadAsset(name), mipmaps, premultiply);
+    const std::shared_ptr<const IAssetReader> assets = Assets::Shared();
+    std::shared_ptr<Texture> texture;
+    if (premultiply) {
+        const PictureTexels texels = TexelSheet::Load(*assets, name);
+        texture = FromTexels(texels.width, texels.height, texels.Texels(),
+                             [assets, name] { return TexelSheet::Load(*assets, name).TakeTexels(); }, mipmaps);
+    } else {
+        const auto read = [assets, name] {
+            const std::vector<std::uint8_t> bytes = assets->ReadBytes(name);
+            Image image = Image::Decode(bytes.data(), bytes.size(), name);
+            Prepare(image, false);
+            return image;
+        };
+        Image image = read();
+        texture.reset(new Texture(image.Width(), image.Height(), TextureFormat::Rgba8, mipmaps));
+        texture->Allocate(image.Bytes());
+        texture->RestoreFrom([read] { return std::move(read().Bytes()); });
+    }
     texture->name = name;
     return texture;
 }
 
 const std::shared_ptr<Texture>& Texture::White() { return GraphicsState::WhiteTexture(); }
 
-namespace {
-std::unordered_set<Texture*>& Keepers() {
-    static auto* const keepers = new std::unordered_set<Texture*>();
-    return *keepers;
-}
-}  // namespace
-
 Texture::~Texture() {
     Keepers().erase(this);
     Free();
 }
 
-void Texture::KeepPixels(bool keep) {
-    keep_ = keep;
-    if (keep) {
-        Keepers().insert(this);
-    } else {
-        Keepers().erase(this);
-        kept_.clear();
-        kept_.shrink_to_fit();
-    }
+void Texture::RestoreFrom(TexelSource source) {
+    copy_.reset();
+    source_ = std::move(source);
+    if (source_) Keepers().insert(this);
+    else Keepers().erase(this);
 }
 
 bool Texture::Recreate() {
-    if (IsAlive() || !keep_ || !Gl::HasContext()) return false;
-    const std::vector<std::uint8_t> pixels = kept_;
-    Allocate(pixels);
+    if (IsAlive() || !Restorable() || !Gl::HasContext()) return false;
+    try {
+        if (copy_) {
+            Allocate(*copy_);
+        } else {
+            const std::vector<std::uint8_t> texels = source_();
+            Allocate(texels);
+        }
+    } catch (const std::exception& e) {
+        Log::Error("[Render] The texture '" + name + "' could not be made again after the lost device: " + e.what());
+        return false;
+    }
     return true;
 }
 
 void Texture::RecreateAll() {
-    for (Texture* texture : Keepers()) texture->Recreate();
+    // A copy: a failing texture's owner may drop it from inside a log handler.
+    const std::vector<Texture*> textures(Keepers().begin(), Keepers().end());
+    for (Texture* texture : textures)
+        if (Keepers().count(texture)) texture->Recreate();
 }
 
 bool Texture::IsAlive() const {
@@ -107,7 +162,7 @@ void Texture::Free() {
     name_ = 0;
 }
 
-void Texture::Allocate(std::span<const std::uint8_t> pixels) {
+void Texture::Allocate(std::span<const std::uint8_t> pixels, bool cleared) {
     RequireDevice();
     // Queued draws go out first, while every texture still holds what they were queued with, and
     // before this binds anything.
@@ -119,7 +174,7 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     Free();
     const bool given = !pixels.empty();
     std::vector<std::uint8_t> zeros;
-    if (pixels.empty()) {
+    if (pixels.empty() && !cleared) {
         zeros.assign(expected, 0);
         pixels = zeros;
     }
@@ -128,11 +183,12 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (given) GraphicsState::CountUpload(pixels.size());
-    if (keep_) kept_.assign(pixels.begin(), pixels.end());
+    if (copy_ && pixels.data() != copy_->data()) copy_->assign(pixels.begin(), pixels.end());
+    const void* data = pixels.empty() ? nullptr : pixels.data();
     if (format_ == TextureFormat::R8) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, data);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     }
     if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
     ApplySampling();
@@ -142,13 +198,18 @@ void Texture::Allocate(std::span<const std::uint8_t> pixels) {
 void Texture::SetPixels(std::span<const std::uint8_t> pixels) {
     const std::size_t expected = static_cast<std::size_t>(width_) * height_ * BytesPerTexel(format_);
     if (pixels.size() != expected) throw ArgumentError("The pixel data does not match the texture's size.", "pixels");
+    if (source_) {
+        // Every texel replaced: what the source answers is gone, the copy is what comes back.
+        source_ = nullptr;
+        copy_ = std::make_unique<std::vector<std::uint8_t>>();
+    }
     if (!IsAlive()) {
         Allocate(pixels);
         return;
     }
     GraphicsState::FlushPending();
     GraphicsState::CountUpload(pixels.size());
-    if (keep_) kept_.assign(pixels.begin(), pixels.end());
+    if (copy_) copy_->assign(pixels.begin(), pixels.end());
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, format_ == TextureFormat::R8 ? GL_RED : GL_RGBA,
@@ -165,11 +226,12 @@ void Texture::SetRegion(int x, int y, int w, int h, std::span<const std::uint8_t
     if (w == 0 || h == 0 || !IsAlive()) return;
     GraphicsState::FlushPending();
     GraphicsState::CountUpload(pixels.size());
-    if (keep_ && !kept_.empty()) {
+    KeepChanged();
+    if (copy_ && copy_->size() == static_cast<std::size_t>(width_) * height_ * BytesPerTexel(format_)) {
         const std::size_t texel = BytesPerTexel(format_);
         for (int row = 0; row < h; ++row)
             std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * w * texel), static_cast<std::size_t>(w) * texel,
-                        kept_.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + row) * width_ + x) * texel));
+                        copy_->begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + row) * width_ + x) * texel));
     }
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -177,6 +239,19 @@ void Texture::SetRegion(int x, int y, int w, int h, std::span<const std::uint8_t
                     pixels.data());
     if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
     Gl::Check("texture region update");
+}
+
+void Texture::KeepChanged() {
+    if (!source_) return;
+    // Texels changed in place are no longer what the source answers: keep them in memory from now on.
+    try {
+        copy_ = std::make_unique<std::vector<std::uint8_t>>(source_());
+    } catch (const std::exception& e) {
+        Log::Warning("[Render] The texture '" + name + "' cannot come back after a lost device: " + e.what());
+        copy_.reset();
+        Keepers().erase(this);
+    }
+    source_ = nullptr;
 }
 
 void Texture::SetCoverageSwizzle(bool on) {

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +21,10 @@ enum class WrapMode { Clamp, Repeat };
 
 class Texture {
 public:
+    // Where the texels come from again after a lost device: answers level 0 exactly as Create takes it.
+    // It may throw; the texture then stays dead and the failure is logged.
+    using TexelSource = std::function<std::vector<std::uint8_t>()>;
+
     // A width x height texture. `pixels` is empty (contents transparent black) or exactly
     // width * height * bytes-per-texel, bottom row first. With `mipmaps` the full chain is built.
     // Bilinear and clamped to start with. Throws ArgumentOutOfRangeError for a size below 1 and
@@ -31,11 +36,19 @@ public:
     // false the texels stay straight for a material that wants them so, and transparent texels take
     // their neighbours' colour first (Image::BleedTransparent) so straight filtering shows no dark
     // fringe either.
+    // It keeps a copy of its texels to come back after a lost device: a picture made in memory has
+    // nowhere else to be read from again.
     static std::shared_ptr<Texture> FromImage(const Image& image, bool mipmaps = false, bool premultiply = true);
-    // Reads a picture file; the top of the picture ends up at v = 1. Throws std::runtime_error.
+    // Reads a picture file; the top of the picture ends up at v = 1. Throws std::runtime_error. The
+    // texture reads the file again after a lost device.
     static std::shared_ptr<Texture> LoadPng(const std::string& path, bool mipmaps = false, bool premultiply = true);
-    // The same for an asset read through the asset door ("art/Bottle.png").
+    // The same for an asset read through the asset door ("art/Bottle.png"), through its texel sheet
+    // when a current one lies beside it (premultiplied only).
     static std::shared_ptr<Texture> LoadAsset(const std::string& name, bool mipmaps = false, bool premultiply = true);
+    // Premultiplied texels already prepared (a texel sheet): uploaded as they are, `premultiplied` set,
+    // restored from `source` after a lost device. Throws like Create.
+    static std::shared_ptr<Texture> FromTexels(int width, int height, std::span<const std::uint8_t> texels, TexelSource source,
+                                               bool mipmaps = false);
     // The 1 x 1 white texture that stands in for every texture property nobody set.
     static const std::shared_ptr<Texture>& White();
 
@@ -73,16 +86,20 @@ public:
     // Builds the full mip chain from level 0 (after a GPU copy into level 0).
     void GenerateMipmaps();
 
-    // Keeps a copy of the texels in memory (kept up to date by SetPixels and SetRegion), so the texture
-    // comes back by itself after a lost device. Pictures made by FromImage, LoadPng and LoadAsset keep
-    // theirs; a render target's texture never does (its owner draws it again on the device's
-    // recreate event).
-    void KeepPixels(bool keep);
-    bool KeepsPixels() const { return keep_; }
-    // After a lost device: makes the storage again from the kept texels, with the same sampling; false
-    // for a texture that keeps none or is alive.
+    // After a lost device the texture makes its storage again from `source` (null: not at all; its
+    // owner makes it again, as render targets' owners do on the device's recreate event). A picture
+    // loaded from a file or an asset re-reads it, so no second copy of its pixels stays in memory beside
+    // the driver's; one made in memory (FromImage) keeps a copy, having nowhere else to come back from.
+    // A restorable texture whose texels change in place (SetPixels, SetRegion) keeps them as a copy.
+    void RestoreFrom(TexelSource source);
+    // True when the texture comes back by itself after a lost device.
+    bool Restorable() const { return source_ || copy_; }
+    // True when it holds a copy of its texels in memory for that.
+    bool KeepsCopy() const { return copy_ != nullptr; }
+    // After a lost device: makes the storage again from its source or copy, with the same sampling;
+    // false for a texture that has neither, is alive, or whose source failed.
     bool Recreate();
-    // Recreates every texture that keeps its pixels (the device calls it after making a new context).
+    // Recreates every restorable texture (the device calls it after making a new context).
     static void RecreateAll();
 
     // True while its storage exists on the live device.
@@ -94,9 +111,13 @@ private:
     friend class RenderTarget;
     friend class Graphics;
     Texture(int width, int height, TextureFormat format, bool mipmaps);
-    void Allocate(std::span<const std::uint8_t> pixels);
+    // Empty `pixels` make the texels transparent black, unless `cleared` says the caller clears the
+    // storage itself (a render target), which spares a buffer of zeros as large as the texture.
+    void Allocate(std::span<const std::uint8_t> pixels, bool cleared = false);
     void ApplySampling();
     void Free();
+    // Before texels change in place: a texture restored from a source keeps a copy from then on.
+    void KeepChanged();
 
     int width_;
     int height_;
@@ -106,8 +127,8 @@ private:
     WrapMode wrapU_ = WrapMode::Clamp;
     WrapMode wrapV_ = WrapMode::Clamp;
     bool coverage_ = false;
-    bool keep_ = false;
-    std::vector<std::uint8_t> kept_;
+    TexelSource source_;
+    std::unique_ptr<std::vector<std::uint8_t>> copy_;
     unsigned name_ = 0;
     unsigned generation_ = 0;
 };

@@ -9,7 +9,8 @@ struct HintConfig {
     int solverExpansions = 60000;
     // Time budget of the main search; 0 or less means none.
     int solverMilliseconds = 400;
-    // Most pours the undo probe takes back when the position is lost.
+    // Most pours the undo probes take back by search when the position is lost; past them only taking
+    // back every pour is offered.
     int maxUndoProbe = 12;
     // Expansion budget of each probe search (extra bottle, each undo depth); probes have no time budget.
     int probeExpansions = 15000;

@@ -65,6 +65,14 @@ int MovesAfterUndo(int movesLeft, int undone) {
     return movesLeft == Unlimited ? Unlimited : static_cast<int>(std::min<long long>(Unlimited - 1, 1LL * movesLeft + undone));
 }
 
+// The play's rule state after `steps` undos. Locks opened and bombs defused by the pours taken back stay
+// so, as they do for a real undo.
+Puzzle::RuleState StateAfterUndo(const HintRequest& request, int steps) {
+    const Puzzle::RuleState from = request.State ? request.State->Clone() : Puzzle::RuleState();
+    return Puzzle::RuleState(std::max(0, from.MovesMade() - steps), from.UnlockedMask(), from.DefusedMask(),
+                             std::max(0, from.BonusMoves()));
+}
+
 }  // namespace
 
 HintService::HintService(const HintConfig* config) : config_(config != nullptr ? *config : HintConfig()) {}
@@ -165,7 +173,14 @@ HintResult HintService::Compute(const HintRequest& request, CancellationToken st
             CachePlan(request, found.Moves(), epoch);
             return HintResult::ForMove(found.Moves().front(), false, key);
         }
-        // Only a proof of hopelessness leads to the probes; a search stopped by its limits knows nothing.
+        // A search bounded by the moves left that runs out of plans proves the position lost under the
+        // limit, as one without a limit proves it hopeless: both lead to the probes. One stopped by its
+        // budget knows nothing of this position and leaves no time for probes; taking every pour back
+        // still leads to a win when the stored solution wins from the start.
+        if (found.Status() == Solver::SolveStatus::LimitReached) {
+            const int restart = RestartDepth(request);
+            if (restart >= 1) return HintResult(HintKind::UndoRecommended, Puzzle::Move(0, 0), restart, false, false, key);
+        }
         lost = found.Status() == Solver::SolveStatus::Unsolvable;
     }
     if (!lost) return NoAdvice(HintKind::NotFound, key);
@@ -182,32 +197,66 @@ HintResult HintService::Compute(const HintRequest& request, CancellationToken st
         return HintResult(HintKind::UndoRecommended, Puzzle::Move(0, 0), undoSteps, extraBottleHelps, false, key);
     }
     if (extraBottleHelps) return HintResult(HintKind::ExtraBottleRecommended, Puzzle::Move(0, 0), 0, true, false, key);
+    // Deeper than the probes reach, the start is the one position known to be winnable.
+    const int restart = RestartDepth(request);
+    if (restart >= 1) return HintResult(HintKind::UndoRecommended, Puzzle::Move(0, 0), restart, false, false, key);
     return NoAdvice(HintKind::NotFound, key);
 }
 
-int HintService::FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop) {
-    Puzzle::Board board(request.Current);
-    const Puzzle::RuleState from = request.State ? request.State->Clone() : Puzzle::RuleState();
-    const Puzzle::StageRules& rules = RulesOrNone(request.Rules.get());
+int HintService::RestartDepth(const HintRequest& request) {
     const int count = static_cast<int>(request.History.size());
-    const int depth = std::min(config_.maxUndoProbe, count);
+    if (count == 0) return 0;
+    Puzzle::Board board(request.Current);
+    for (int i = count - 1; i >= 0; --i) board.Revert(request.History[static_cast<std::size_t>(i)]);
+    return WinsByTaps(board, RulesOrNone(request.Rules.get()), StateAfterUndo(request, count),
+                      MovesAfterUndo(std::max(0, request.MovesLeft), count), request.StoredSolution)
+               ? count
+               : 0;
+}
+
+int HintService::FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop) {
+    const int count = static_cast<int>(request.History.size());
+    if (count == 0) return 0;
     const int movesLeft = std::max(0, request.MovesLeft);
-    for (int i = 1; i <= depth; ++i) {
-        if (stop.IsCancellationRequested()) return 0;
+    const int deepest = std::min(std::max(0, config_.maxUndoProbe), count);
+
+    // The positions with 1 .. deepest pours taken back.
+    std::vector<Puzzle::PuzzleLayout> undone;
+    undone.reserve(static_cast<std::size_t>(deepest));
+    Puzzle::Board board(request.Current);
+    for (int i = 1; i <= deepest; ++i) {
         board.Revert(request.History[static_cast<std::size_t>(count - i)]);
-        // Locks opened and bombs defused by the pours taken back stay so, as they do for a real undo.
-        const Puzzle::RuleState undone(std::max(0, from.MovesMade() - i), from.UnlockedMask(), from.DefusedMask(),
-                                       std::max(0, from.BonusMoves()));
-        const int left = MovesAfterUndo(movesLeft, i);
-        // Taking back every pour returns to the stage's start, which its stored solution wins from: no
-        // search needed, and none that runs out of budget can miss it.
-        if (i == count && WinsByTaps(board, rules, undone.Clone(), left, request.StoredSolution)) return i;
-        if (Search(solver, board.ToLayout(), request.Rules.get(), &undone, config_.probeExpansions, 0, left, stop)
-                .IsSolved()) {
-            return i;
-        }
+        undone.push_back(board.ToLayout());
     }
-    return 0;
+    // The start wins by its stored solution: no search needed, and none that runs out of budget can
+    // miss it.
+    const bool startWins = deepest == count && RestartDepth(request) == count;
+    const auto wins = [&](int steps) {
+        if (steps == count && startWins) return true;
+        if (stop.IsCancellationRequested()) return false;
+        const Puzzle::RuleState state = StateAfterUndo(request, steps);
+        return Search(solver, undone[static_cast<std::size_t>(steps - 1)], request.Rules.get(), &state,
+                      config_.probeExpansions, 0, MovesAfterUndo(movesLeft, steps), stop)
+            .IsSolved();
+    };
+
+    // Winnable after k pours taken back implies winnable after k + 1: the pour taken back last was made
+    // by taps and can be tapped again, and that leads to the same position with the same moves left
+    // (taking a pour back gives its move back), the same thaws, no bomb nearer its end (both follow the
+    // moves made; bonus moves only ever add) and no lock closed or bomb armed that was not so then
+    // (undos keep both open and defused). So the fewest pours to take back
+    // are found by bisection between the lost position (0) and the deepest depth a probe may search:
+    // when that one is lost, so is every shallower one, and a handful of searches replace one per
+    // depth. A probe stopped by its budget counts as lost: the depth answered is then not the fewest,
+    // but always one the player can win from.
+    if (deepest == 0 || !wins(deepest)) return 0;
+    int good = deepest;
+    int lost = 0;
+    while (good - lost > 1) {
+        const int middle = lost + (good - lost) / 2;
+        (wins(middle) ? good : lost) = middle;
+    }
+    return good;
 }
 
 void HintService::CachePlan(const HintRequest& request, const std::vector<Puzzle::Move>& moves, std::uint64_t epoch) {

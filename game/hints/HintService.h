@@ -5,8 +5,10 @@
 // stage's stored solution while the play follows it and the player can tap the rest of it to a win; the
 // next move of the last plan the solver found, while the position lies on it and the rest fits the moves
 // left; the first move of a new solver plan, searched within the moves left; and, when the position is
-// lost (the search proves it hopeless, the moves are spent or a bomb went off), how many undos make it
-// solvable again or whether one extra empty bottle would.
+// lost (the search finds no plan within the moves left, the moves are spent or a bomb went off), the
+// fewest undos that make it winnable again, or whether one extra empty bottle would, or else undoing
+// every pour, back to the start the stored solution wins from. "No advice" is left for positions that
+// nothing is known to save: the start's stored solution is missing or does not win.
 //
 // Threads: CreateRequest reads the live session and runs on the main thread. Compute reads only the
 // request and may run on any thread, also on two at once (the hint worker and a paid hint computed on
@@ -88,10 +90,13 @@ public:
                                const Puzzle::RuleState* state);
 
 private:
-    // Pours to take back (newest first, at most maxUndoProbe, at most the history) until the position
-    // becomes solvable within the moves left; 0 when none does. Taking back every pour answers from the
-    // stored solution when the player can tap it to a win from the start.
+    // The fewest pours to take back (newest first, at most maxUndoProbe, at most the history) that make
+    // the lost position winnable within the moves left; 0 when none of them does. Taking back every
+    // pour answers from the stored solution when the player can tap it to a win from the start.
     int FindUndoDepth(const HintRequest& request, Solver::PuzzleSolver& solver, CancellationToken stop);
+    // Every pour of the history when the player can tap the stored solution to a win from the start
+    // reached by taking them all back; 0 otherwise (also for an empty history).
+    static int RestartDepth(const HintRequest& request);
     // One hint search, bounded in memory and, under a move limit, in depth; records its bytes.
     Solver::SolveResult Search(Solver::PuzzleSolver& solver, const Puzzle::PuzzleLayout& layout,
                                const Puzzle::StageRules* rules, const Puzzle::RuleState* state, int expansions,

@@ -6,6 +6,7 @@
 #include "game/hints/HintService.h"
 #include "game/session/PuzzleSession.h"
 #include "puzzle/Board.h"
+#include "solver/PuzzleSolver.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,8 @@ Gameplay::HintConfig UntimedHints()
     return config;
 }
 
-// Follows the hints with taps (undo advice with undos) until the board is solved. Every move hint must
-// be a pour the taps make; advice that is neither a move nor an undo fails.
+// Follows the hints with taps (undo advice with undos, extra-bottle advice with a bottle) until the board
+// is solved. Every move hint must be a pour the taps make; no advice fails.
 testing::AssertionResult FollowHintsToAWin(HintService& hints, PuzzleSession& session, int& undoAdvice)
 {
     for (int step = 0; step < 300; ++step) {
@@ -80,6 +81,11 @@ testing::AssertionResult FollowHintsToAWin(HintService& hints, PuzzleSession& se
             ++undoAdvice;
             session.GrantBonusUndos(hint.UndoSteps);
             for (int i = 0; i < hint.UndoSteps; ++i) session.Undo();
+        } else if (hint.Kind == HintKind::ExtraBottleRecommended) {
+            if (!session.AddExtraBottle()) {
+                return testing::AssertionFailure() << "an extra bottle is advised but cannot be added at "
+                                                   << session.Board().ToLayout().ToString();
+            }
         } else {
             return testing::AssertionFailure() << "no advice (" << hint.ToString() << ") at "
                                                << session.Board().ToLayout().ToString() << " after "
@@ -193,6 +199,88 @@ TEST(CommittedStagePlay, ALostBombStageAlwaysGetsUndoAdvice)
         EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
     }
     EXPECT_GE(undoAdvice, 7);
+}
+
+// Stages with and without a move limit, with bombs, stones, necks, locks and hidden layers: from one pour
+// off the stored solution (at the start, a third and two thirds of the way) and from random pours, the
+// hints lead to a win by taps, never to "no advice".
+TEST(CommittedStagePlay, HintsLeadEveryKindOfStageToAWin)
+{
+    struct Off {
+        int stage;
+        Move pour;  // the pour off the stored solution at the start; (-1, -1): the first tappable other one
+    };
+    const Off starts[] = {{819, Move(0, 11)}, {906, Move(-1, -1)}, {991, Move(-1, -1)}, {880, Move(-1, -1)},
+                          {996, Move(-1, -1)}, {1000, Move(-1, -1)}, {500, Move(-1, -1)}};
+    HintService hints(UntimedHints());
+    int undoAdvice = 0;
+    for (const Off& off : starts) {
+        const auto stage = Database().Stages()[static_cast<std::size_t>(off.stage - 1)];
+        const auto solution = stage->GetSolution();
+        for (const std::size_t prefix : {std::size_t{0}, solution.size() / 3, 2 * solution.size() / 3}) {
+            SCOPED_TRACE("stage " + std::to_string(off.stage) + ", off the stored solution after " +
+                         std::to_string(prefix));
+            hints.ClearCache();
+            const auto session = Play(stage);
+            for (std::size_t i = 0; i < prefix; ++i) ASSERT_TRUE(Tap(*session, solution[i]));
+            Move pour = prefix == 0 ? off.pour : Move(-1, -1);
+            if (pour.From < 0) {
+                std::vector<Move> others = TappableMoves(*session);
+                std::erase(others, solution[prefix]);
+                if (others.empty()) continue;  // a forced step
+                pour = others.front();
+            }
+            ASSERT_TRUE(Tap(*session, pour));
+            EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+        }
+        for (const int pours : {5, 10, 20}) {
+            SCOPED_TRACE("stage " + std::to_string(off.stage) + ", " + std::to_string(pours) + " random pours");
+            hints.ClearCache();
+            const auto session = Play(stage);
+            std::mt19937 random(static_cast<unsigned>(off.stage * 100 + pours));
+            for (int i = 0; i < pours && !session->IsSolved(); ++i) {
+                const std::vector<Move> moves = TappableMoves(*session);
+                if (moves.empty()) break;
+                ASSERT_TRUE(Tap(*session, moves[random() % moves.size()]));
+            }
+            EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+        }
+    }
+    RecordProperty("undoAdvice", undoAdvice);
+}
+
+// Twenty pours in, after wasting moves by pouring one unit between the two spare bottles: no undo the
+// probes look at (down to twelve) leaves enough moves to win, and the start does, by the stored
+// solution; the advice is to take back every pour.
+TEST(CommittedStagePlay, AdviceIsTheStartWhenEveryShallowUndoIsLost)
+{
+    const auto stage = Database().Stages()[818];
+    ASSERT_EQ(stage->GetRules()->MoveLimit(), 34);
+    const auto session = Play(stage);
+    ASSERT_TRUE(Tap(*session, Move(0, 11)));
+    for (int i = 1; i < 20; ++i) ASSERT_TRUE(Tap(*session, i % 2 == 1 ? Move(11, 12) : Move(12, 11)));
+    ASSERT_EQ(session->MoveCount(), 20);
+    HintService hints(UntimedHints());
+
+    const HintResult hint = hints.ComputeNow(*session);
+
+    EXPECT_EQ(hint.Kind, HintKind::UndoRecommended) << hint.ToString();
+    EXPECT_EQ(hint.UndoSteps, 20);
+    // Each shallow undo is lost beyond doubt: an exhaustive search within its moves left finds nothing.
+    for (int undos = 1; undos <= hints.Config().maxUndoProbe; ++undos) {
+        const auto undone = Play(stage);
+        ASSERT_TRUE(Tap(*undone, Move(0, 11)));
+        for (int i = 1; i < 20 - undos; ++i) ASSERT_TRUE(Tap(*undone, i % 2 == 1 ? Move(11, 12) : Move(12, 11)));
+        Solver::SolverOptions options = Solver::SolverOptions::Fast(4000000, 0);
+        options.MaxDepth = undone->MovesLeft();
+        const Puzzle::RuleState state = undone->RuleStateSnapshot();
+        EXPECT_EQ(Solver::PuzzleSolver().Solve(undone->Board().ToLayout(), undone->RulesPtr().get(), &state, options).Status(),
+                  Solver::SolveStatus::Unsolvable)
+            << undos << " undos";
+    }
+    int undoAdvice = 0;
+    EXPECT_TRUE(FollowHintsToAWin(hints, *session, undoAdvice));
+    EXPECT_EQ(undoAdvice, 1);
 }
 
 TEST(CommittedStagePlay, OnceTheMovesAreSpentNoMoveIsHinted)

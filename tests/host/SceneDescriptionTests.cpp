@@ -7,7 +7,10 @@
 #include "engine/core/Ref.h"
 #include "host/HostComponents.h"
 #include "tests/host/HostTestSupport.h"
+#include "tests/host/TempFolder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,80 @@ TEST_F(SceneDescriptionTest, AnAssetThatCannotBeReadLeavesTheHostToRefuse)
     frames.Step();
     EXPECT_TRUE(log.Contains(LogLevel::Error, GameBootstrap::MissingAssetsError));
     EXPECT_EQ(GameBootstrap::Services(), nullptr);
+    Engine::Assets::SetRoot(previousRoot);
+}
+
+
+// Preloading walks the description for the fields that name an asset and have a preloader: every
+// object at every depth, only plain asset names, never a failure of its own.
+TEST_F(SceneDescriptionTest, PreloadStartsWhatTheFieldsNameAndStaysQuietOnBadDescriptions)
+{
+    std::vector<std::string> started;
+    ComponentRegistry preloading;
+    preloading.Register<Probe>("Probe")
+        .Field("text", [](Probe& p, const SceneField& v) { p.text = v.Text(); })
+        .Preload([&](const std::string& asset) { started.push_back(asset); })
+        .Field("number", [](Probe& p, const SceneField& v) { p.number = v.Int32(); });
+    Testing::TempFolder assets;
+    std::filesystem::create_directories(assets.File("scenes"));
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(assets.File("scenes/" + name)) << text;
+    };
+    write("good.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe", "text": "stages/a.json", "number": 3}],
+         "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Probe", "text": "art/c.json"}]}]}]},
+        {"name": "D", "components": [{"type": "Probe", "text": 7}, {"type": "Probe", "text": "../outside.json"},
+                                     {"type": "Unknown", "text": "x.json"}, {"type": "Probe"}]}]})");
+    write("broken.json", R"({"objects": [{"name": "A", "components": [)");
+    write("list.json", R"([1, 2])");
+    const std::string previousRoot = Engine::Assets::Root();
+    Engine::Assets::SetRoot(assets.Path());
+    EXPECT_EQ(SceneDescription::Preload("scenes/good.json", preloading), 2);
+    EXPECT_EQ(started, (std::vector<std::string>{"stages/a.json", "art/c.json"}));
+    started.clear();
+    for (const char* bad : {"scenes/broken.json", "scenes/list.json", "scenes/missing.json"}) {
+        LogCapture log;
+        EXPECT_EQ(SceneDescription::Preload(bad, preloading), 0) << bad;
+        EXPECT_EQ(log.Count(), 0u) << bad;
+    }
+    EXPECT_TRUE(started.empty());
+    Engine::Assets::SetRoot(previousRoot);
+}
+
+// A preloaded asset is what the scene's field gets; what its load found is logged once, by the taker,
+// exactly as a load without a preload logs it.
+TEST_F(SceneDescriptionTest, PreloadedHostAssetsAreTakenAndTheirErrorsLoggedOnceOnBuilding)
+{
+    Testing::TempFolder assets;
+    std::filesystem::create_directories(assets.File("stages"));
+    std::filesystem::create_directories(assets.File("config"));
+    std::ofstream(assets.File("stages/broken.json")) << "{ not json";
+    std::filesystem::copy_file(std::string(BRIMWELL_SOURCE_DIR) + "/assets/config/game.json", assets.File("config/game.json"));
+    const std::string previousRoot = Engine::Assets::Root();
+    Engine::Assets::SetRoot(assets.Path());
+    const std::string description = R"({"objects": [{"name": "Host", "components": [
+        {"type": "GameBootstrap", "config": "config/game.json", "stages": "stages/broken.json"}]}]})";
+    std::ofstream(assets.File("scene.json")) << description;
+    std::size_t errors = 0;
+    {
+        LogCapture log;
+        EXPECT_EQ(SceneDescription::Preload("scene.json", registry), 2);
+        EXPECT_EQ(log.Count(), 0u) << "a preload reports nothing itself";
+        const auto roots = SceneDescription::Build(scene, description, registry, "test");
+        GameBootstrap* host = roots[0]->Get<GameBootstrap>();
+        ASSERT_NE(host, nullptr);
+        ASSERT_NE(host->config, nullptr);
+        EXPECT_EQ(host->stages, nullptr);
+        errors = log.Count(LogLevel::Error);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "stages/broken.json"));
+        for (const auto& root : roots) root->Destroy();
+    }
+    // The same description without a preload logs the same.
+    LogCapture log;
+    const auto roots = SceneDescription::Build(scene, description, registry, "test");
+    EXPECT_EQ(log.Count(LogLevel::Error), errors);
+    EXPECT_EQ(errors, 1u);
+    for (const auto& root : roots) root->Destroy();
     Engine::Assets::SetRoot(previousRoot);
 }
 

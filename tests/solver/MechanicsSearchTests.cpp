@@ -185,6 +185,40 @@ TEST(MechanicsSearch, WeightOneMatchesTheBreadthFirstPlayAndEverySolutionReplays
     EXPECT_GT(unsolvable, 10);
 }
 
+// The depth bound cuts every child whose cost and estimate pass it, which is exact only while the
+// estimate never exceeds the pours still needed, thaws, locks, caps, necks, stones and bombs included.
+TEST(MechanicsSearch, DepthBoundIsExactUnderEveryMechanic) {
+    std::mt19937 random(53);
+    PuzzleSolver solver;
+    int checked = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int capacity = 2 + round % 3;
+        const int colours = 2 + static_cast<int>(random() % 3);
+        const Stage stage = RandomStage(random, colours, capacity, colours + 1 + round % 2);
+        const RuleState start(static_cast<int>(random() % 2), 0, 0, 0);
+        const auto reference = BreadthFirstMoves(stage, start, 300000);
+        if (!reference || *reference < 1) continue;
+        const std::string where = stage.layout.ToString() + " " + stage.rules->ToString();
+        for (const int weight : {1, 3}) {
+            SolverOptions options = SolverOptions::Fast(2000000, 0);
+            options.HeuristicWeight = weight;
+            options.MaxDepth = *reference;
+            const auto within = solver.Solve(stage.layout, stage.rules.get(), &start, options);
+            ASSERT_EQ(within.Status(), SolveStatus::Solved) << where << " weight " << weight;
+            EXPECT_LE(static_cast<int>(within.Moves().size()), *reference) << where;
+            EXPECT_TRUE(ReplaysToSolved(stage, start, within.Moves())) << where;
+            if (*reference > 1) {
+                options.MaxDepth = *reference - 1;
+                EXPECT_EQ(solver.Solve(stage.layout, stage.rules.get(), &start, options).Status(),
+                          SolveStatus::Unsolvable)
+                    << where << " weight " << weight;
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
 TEST(MechanicsSearch, AnyWeightGivesPlansThePlayAccepts) {
     std::mt19937 random(41);
     PuzzleSolver solver;

@@ -1,9 +1,12 @@
 // artbaker bake [assets]          draws the art catalog into <assets>/art/
 // artbaker check [assets]         checks the stored catalog; exits 1 when it has errors
 // artbaker sheet [assets] <png>   writes the contact sheet of the stored catalog
+// artbaker stage <assets> <out>   lays out <out> as the assets the program reads: <assets> linked, and
+//                                 beside each art picture its texel sheet (the build runs this)
 #include "tools/artbaker/AssetCheck.h"
 #include "tools/artbaker/Bake.h"
 #include "tools/artbaker/ContactSheet.h"
+#include "tools/artbaker/Stage.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,7 +15,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: artbaker bake [assets] | check [assets] | sheet [assets] <out.png>\n");
+    std::fprintf(stderr, "usage: artbaker bake [assets] | check [assets] | sheet [assets] <out.png> | stage <assets> <out>\n");
     return 2;
 }
 
@@ -36,6 +39,11 @@ int main(int argc, char** argv) {
             if (report.missingShaders.empty()) std::printf("every material's shader file is present\n");
             for (const std::string& m : report.missingShaders) std::printf("shader not landed yet: %s\n", m.c_str());
             return report.errors.empty() ? 0 : 1;
+        }
+        if (command == "stage" && argc == 4) {
+            const StageReport report = Stage(argv[2], argv[3]);
+            std::printf("artbaker: laid out %s (%d entries linked, %d texel sheets)\n", argv[3], report.linked, report.sheets);
+            return 0;
         }
         if (command == "sheet" && (argc == 3 || argc == 4)) {
             const std::string png = argv[argc - 1];

@@ -3,10 +3,13 @@
 #include "engine/assets/AssetReader.h"
 #include "engine/assets/JsonNesting.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preloads.h"
+#include "engine/core/StartupTimes.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TexelSheet.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 
@@ -82,6 +85,29 @@ std::optional<std::array<float, N>> ParseFloats(const Json& value) {
     return out;
 }
 
+// The texels of a texture file, read on a worker while the display opens.
+struct PreloadedTexels {
+    Engine::PictureTexels texels;
+    std::string note;
+};
+
+std::string PreloadKey(const Engine::IAssetReader& assets, std::string_view file) {
+    return assets.Root() + "\n" + std::string(file);
+}
+
+Engine::Preloads<PreloadedTexels>& TexelPreloads() {
+    static auto* const preloads = new Engine::Preloads<PreloadedTexels>();
+    return *preloads;
+}
+
+std::optional<Engine::PictureTexels> TakePreloadedTexels(const Engine::IAssetReader& assets, const std::string& file,
+                                                         std::string& note) {
+    std::optional<PreloadedTexels> preloaded = TexelPreloads().Take(PreloadKey(assets, file));
+    if (!preloaded) return std::nullopt;
+    note = std::move(preloaded->note);
+    return std::move(preloaded->texels);
+}
+
 struct LoadedTexture {
     std::shared_ptr<Engine::Texture> texture;  // null in a check, or when it failed
     int width = 0;
@@ -154,13 +180,21 @@ private:
             else Error(what + ": \"mipmaps\" must be true or false; false is used");
         }
         try {
-            // The picture loader turns the rows so the bottom row of the PNG is v = 0.
-            const std::vector<std::uint8_t> bytes = assets_.ReadBytes(file);
-            const Engine::Image image = Engine::Image::Decode(bytes.data(), bytes.size(), file);
-            loaded.width = image.Width();
-            loaded.height = image.Height();
+            // Sheets and pictures alike give texels with v = 0 at the bottom row, premultiplied.
+            std::string note;
+            std::optional<Engine::PictureTexels> texels = TakePreloadedTexels(assets_, file, note);
+            if (!texels) texels = Engine::TexelSheet::Load(assets_, file, &note);
+            if (!note.empty()) Engine::Log::Warning("[Art] " + note);
+            loaded.width = texels->width;
+            loaded.height = texels->height;
             if (upload_) {
-                loaded.texture = Engine::Texture::FromImage(image, mipmaps);
+                Engine::StartupTimes::Timer timer("catalog upload");
+                // The texels go to the driver and are dropped: after a lost device the texture reads
+                // its asset again rather than keeping a second copy of many megabytes.
+                loaded.texture = Engine::Texture::FromTexels(
+                    texels->width, texels->height, texels->Texels(),
+                    [reader = assets_.WithRoot(assets_.Root()), file] { return Engine::TexelSheet::Load(*reader, file).TakeTexels(); },
+                    mipmaps);
                 loaded.texture->name = name;
                 loaded.texture->SetFilter(filter);
                 loaded.texture->SetWrap(wrapU, wrapV);
@@ -451,6 +485,12 @@ private:
     std::map<std::string, LoadedTexture> textures_;
 };
 
+// Discarded for text that is not JSON or nests too deep for the parser's recursion.
+Json ParseManifest(std::string_view text) {
+    if (!Engine::JsonNestingProblem("manifest", text).empty()) return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 ArtCatalogLoad Run(std::string_view text, const Engine::IAssetReader& assets, bool upload) {
     ArtCatalogLoad load;
     load.catalog = std::make_shared<ArtCatalog>();
@@ -458,7 +498,7 @@ ArtCatalogLoad Run(std::string_view text, const Engine::IAssetReader& assets, bo
         load.errors.push_back(std::move(problem));
         return load;
     }
-    const Json manifest = Json::parse(text, nullptr, false);
+    const Json manifest = ParseManifest(text);
     if (manifest.is_discarded() || !manifest.is_object()) {
         load.errors.push_back("manifest: not a JSON object");
         return load;
@@ -499,13 +539,39 @@ ArtCatalogLoad ArtCatalogReader::Parse(std::string_view manifestText, const std:
     return Parse(manifestText, Engine::FileAssetReader(assetsRoot));
 }
 
+void ArtCatalogReader::Preload(std::string_view manifest) {
+    const std::shared_ptr<const Engine::IAssetReader> assets = Engine::Assets::Shared();
+    // The manifest is small and read here, so every texture's task is queued before a Read can ask.
+    Json parsed;
+    try {
+        parsed = ParseManifest(assets->ReadText(manifest));
+    } catch (const std::exception&) {
+        return;  // the reading proper reports it
+    }
+    if (!parsed.is_object() || !parsed.contains("textures") || !parsed["textures"].is_object()) return;
+    for (const auto& [name, entry] : parsed["textures"].items()) {
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) continue;
+        const std::string file = entry["file"].get<std::string>();
+        if (!Engine::IAssetReader::IsValidName(file)) continue;
+        // One task a texture: the sheets read side by side.
+        TexelPreloads().Start(PreloadKey(*assets, file), [assets, file] {
+            Engine::StartupTimes::Timer timer("catalog reading");
+            PreloadedTexels preloaded;
+            preloaded.texels = Engine::TexelSheet::Load(*assets, file, &preloaded.note);
+            return preloaded;
+        });
+    }
+}
+
 std::shared_ptr<ArtCatalog> ArtCatalogReader::Load(std::string_view manifest) {
+    Engine::StartupTimes::Timer timer("catalog");
     ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
     for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
     return load.catalog;
 }
 
 std::shared_ptr<ArtCatalog> ArtCatalogReader::Require(std::string_view manifest) {
+    Engine::StartupTimes::Timer timer("catalog");
     ArtCatalogLoad load = Read(Engine::Assets::Reader(), manifest);
     for (const std::string& error : load.errors) Engine::Log::Error("[Art] " + error);
     if (load.Ok()) return load.catalog;

@@ -22,7 +22,12 @@
 // a manifest that cannot be read, nests deeper than 64 levels or is not a JSON object yields nothing
 // but the defaults.
 //
-// Main thread only: textures, materials and the font are created on the live graphics device.
+// Textures are read through their texel sheets (engine/render/TexelSheet) where a current one lies
+// beside the picture, else decoded from it; the texture keeps no copy of its texels and reads its file
+// again after a lost device.
+//
+// Main thread only (but Preload, which only starts work): textures, materials and the font are created
+// on the live graphics device.
 #include "view/art/ArtCatalog.h"
 
 #include <memory>
@@ -64,6 +69,10 @@ public:
     // Read through the process-wide asset door, with every error written to the engine log as an error
     // line; answers the catalog (the defaults when the manifest is unusable).
     static std::shared_ptr<ArtCatalog> Load(std::string_view manifest = ManifestName);
+    // Starts reading the textures the manifest names on worker threads (their texel sheets, or the
+    // pictures decoded), through the process-wide asset door; a Read under the same root then takes
+    // them instead of reading again. Quiet: whatever goes wrong is found and reported by that Read.
+    static void Preload(std::string_view manifest = ManifestName);
 
     // What the game starts with: Load, but a catalog with any error line (the manifest or a texture,
     // the font or a shader it names cannot be read or used) raises ArtCatalogError naming the manifest

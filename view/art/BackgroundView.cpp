@@ -1,6 +1,8 @@
 #include "view/art/BackgroundView.h"
 
 #include "engine/core/Screen.h"
+#include "engine/core/StartupTimes.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Brimwell::View {
 
@@ -46,7 +49,10 @@ void BackgroundView::Show(std::optional<std::string_view> id) {
 void BackgroundView::Bake() {
     dirty_ = false;
     if (BackdropRenderer::IsReady()) {
-        const BakeSize size = PixelSize();
+        const bool reduce = bakes_ == 0 && firstBakeScale_ < 1.0f;
+        const BakeSize size = reduce ? ReducedSize(PixelSize(), firstBakeScale_) : PixelSize();
+        std::optional<Engine::StartupTimes::Timer> timer;
+        if (bakes_ == 0) timer.emplace("first bake");
         if (!target_ || target_->Width() != size.width || target_->Height() != size.height) {
             Release();
             target_ = BackdropRenderer::CreateTarget(size.width, size.height, "Background");
@@ -59,11 +65,21 @@ void BackgroundView::Bake() {
             picture_->color = Engine::Color::White();
         }
         ++bakes_;
+        reduced_ = reduce;
+        reducedFrame_ = Engine::Time::FrameCount();
     } else if (picture_ != nullptr) {
         picture_->texture = nullptr;
         picture_->color = Fallback;
     }
     if (Changed.HasHandlers()) Changed.Raise();
+}
+
+void BackgroundView::ReduceFirstBake(float scale) {
+    firstBakeScale_ = std::clamp(scale, 0.05f, 1.0f);
+}
+
+BakeSize BackgroundView::ReducedSize(BakeSize full, float scale) {
+    return RoundPixelSize(static_cast<float>(full.width) * scale, static_cast<float>(full.height) * scale);
 }
 
 BakeSize BackgroundView::RoundPixelSize(float width, float height) {
@@ -94,11 +110,14 @@ std::shared_ptr<Engine::Texture> BackgroundView::Texture() const {
 
 void BackgroundView::OnLateFrame() {
     if (look_ == nullptr) return;
-    const BakeSize size = PixelSize();
+    const BakeSize size = reduced_ ? ReducedSize(PixelSize(), firstBakeScale_) : PixelSize();
     const bool resized = target_ && (target_->Width() != size.width || target_->Height() != size.height);
     if (dirty_ || resized) {
         Bake();
     } else if (target_ && !target_->IsCreated()) {
+        Bake();
+    } else if (reduced_ && Engine::Time::FrameCount() > reducedFrame_) {
+        // The reduced picture has been on screen for a frame: the full size now.
         Bake();
     }
 }

@@ -8,12 +8,18 @@
 // too. Without a backdrop material the picture is the plain Fallback colour, Bakes stays 0 and Changed
 // is still raised; the particles run either way.
 //
+// With a reduced first bake (the view root asks for it: start-up waits on that bake) the view's first
+// picture is baked at a fraction of the pixel size and shown stretched, and the full size bakes in the
+// late pass of the next frame, once that first picture has been on screen. The two look alike (the
+// backdrops are mostly gradients and soft shapes); only details finer than the reduced pixels sharpen.
+//
 // The view owns its render target and releases it when destroyed. Changed handlers run inside Bake,
 // after the picture shows the new texture. Main thread only.
 #include "core/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +62,16 @@ public:
     BakeSize PixelSize() const;
     // Frees the render target.
     void Release();
+    // The scale of a reduced first bake: a sixteenth of the pixels. Gradients, glows and the faint
+    // motifs show as they will; stars and thin lines show soft for the one frame before the full size.
+    static constexpr float FirstBakeScale = 0.25f;
+    // The view's first bake happens at `scale` of each side (0 < scale <= 1; 1: no reduced bake).
+    // Call before the first Show.
+    void ReduceFirstBake(float scale);
+    // True while the picture shown is the reduced first bake.
+    bool ShowsReducedBake() const { return reduced_; }
+    // The reduced size of a pixel size: each side times `scale`, rounded half to even, at least 8.
+    static BakeSize ReducedSize(BakeSize full, float scale);
 
     // Raised at the end of every bake, successful or not.
     Event<> Changed;
@@ -85,6 +101,9 @@ private:
     std::optional<std::string> shownId_;
     bool dirty_ = false;
     int bakes_ = 0;
+    float firstBakeScale_ = 1.0f;
+    bool reduced_ = false;
+    std::uint64_t reducedFrame_ = 0;
 };
 
 }  // namespace Brimwell::View

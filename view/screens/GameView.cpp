@@ -15,6 +15,7 @@
 #include "host/input/BoardTapInput.h"
 #include "view/art/ArtCatalog.h"
 #include "view/art/BackgroundView.h"
+#include "engine/core/StartupTimes.h"
 #include "view/art/BottleSkinRenderer.h"
 #include "view/art/BottleSkins.h"
 #include "view/board/BoardView.h"
@@ -91,6 +92,7 @@ void GameView::OnStart() {
         return;
     }
     started_ = true;
+    Engine::StartupTimes::Timer timer("screens");
 
     if (!worldCamera) worldCamera = Engine::Camera::Main();
     if (Engine::Camera* camera = worldCamera.Get(); camera && !camera->Get<CameraFitter>()) {
@@ -148,6 +150,9 @@ Engine::Canvas& GameView::CreateCanvas(const std::string& canvasName, int order,
 void GameView::BuildBackground() {
     Engine::Canvas& canvas = CreateCanvas("Background", -100, 60);
     BackgroundView& view = BackgroundView::Create(canvas.Object(), art.get());
+    // The first frame waits on this bake, whose cost is by the pixel: a smaller one first, the full
+    // size once Home shows.
+    view.ReduceFirstBake(BackgroundView::FirstBakeScale);
     background_ = view;
     PageChrome::SetBackground(&view);
     ShowBackground(std::nullopt);

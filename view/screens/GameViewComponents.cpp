@@ -43,6 +43,7 @@ void RegisterViewComponents(Runtime::ComponentRegistry& registry) {
             const std::string name = value.AssetName();
             view.art = name.empty() ? nullptr : RequireArt(value, name);
         })
+        .Preload([](const std::string& name) { ArtCatalogReader::Preload(name); })
         .Field("worldCamera", [](GameView& view, const Runtime::SceneField& value) {
             view.worldCamera = value.Reference<Engine::Camera>();
         })

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "puzzle/Board.h"
 #include "puzzle/LayoutCodec.h"
 #include "puzzle/PourRules.h"
+#include "solver/PuzzleSolver.h"
 #include "tests/fixtures/StageFixtures.h"
 #include "tests/game/hints/HintTestSupport.h"
 
@@ -52,6 +55,31 @@ int FollowHints(HintService& hints, PuzzleSession& session, bool expectStored) {
         ++taken;
     }
     return taken;
+}
+
+// A fresh play of `stage` after `moves`, with the last `undos` of them taken back as the player does.
+std::shared_ptr<PuzzleSession> PlayAndUndo(const Puzzle::StageDefinition& stage, const std::vector<Move>& moves, int undos) {
+    auto session = StartSession(stage);
+    for (const Move& move : moves) EXPECT_TRUE(session->TryMove(move.From, move.To));
+    session->GrantBonusUndos(undos);
+    for (int i = 0; i < undos; ++i) EXPECT_EQ(session->Undo(), UndoResult::Undone);
+    return session;
+}
+
+// The fewest pours that win from where the play stands (a shortest-plan search with the play's mechanics
+// state, no move limit); nullopt when none does.
+std::optional<int> ShortestWin(const PuzzleSession& session) {
+    Solver::PuzzleSolver solver;
+    const Puzzle::RuleState state = session.RuleStateSnapshot();
+    const auto shortest = solver.Solve(session.Board().ToLayout(), session.RulesPtr().get(), &state,
+                                       Solver::SolverOptions::Optimal(2000000));
+    if (!shortest.IsSolved()) return std::nullopt;
+    return static_cast<int>(shortest.Moves().size());
+}
+
+bool Winnable(const PuzzleSession& session) {
+    const auto shortest = ShortestWin(session);
+    return shortest && *shortest <= session.MovesLeft();
 }
 
 TEST(HintServiceTest, DefaultsOfTheHintRecord) {
@@ -250,14 +278,81 @@ TEST(HintServiceTest, LostPositionRecommendsTheFewestUndos) {
     }
 }
 
-TEST(HintServiceTest, UndoProbeStopsAtItsDepth) {
+// Plays wandering at random on the stages with a move limit, a bomb and a frozen bottle: every position
+// that can still be won gets a move, every other one the fewest undos that make it winnable, as a look at
+// each depth in turn finds them; among them positions lost only to the move limit.
+TEST(HintServiceTest, UndoAdviceIsTheFewestUndosThatWin) {
+    int lost = 0;
+    int deeper = 0;
+    int lostToTheLimit = 0;
+    for (const Puzzle::StageDefinition& stage : {Fixtures::MoveLimitStage(), Fixtures::BombsStage(), Fixtures::FrozenStage()}) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE("stage " + std::to_string(stage.id) + " seed " + std::to_string(seed));
+            const auto session = StartSession(stage);
+            std::mt19937 random(seed);
+            std::vector<Move> moves;
+            for (int pour = 0; pour < 2 + static_cast<int>(seed % 7) && !session->IsSolved(); ++pour) {
+                std::vector<Move> tappable;
+                for (int from = 0; from < session->Board().ContainerCount(); ++from) {
+                    for (int to = 0; to < session->Board().ContainerCount(); ++to) {
+                        if (session->CanTapMove(from, to)) tappable.emplace_back(from, to);
+                    }
+                }
+                if (tappable.empty()) break;
+                moves.push_back(tappable[random() % tappable.size()]);
+                ASSERT_TRUE(session->TryMove(moves.back().From, moves.back().To));
+            }
+            if (session->IsSolved()) continue;
+            HintService hints(UntimedConfig());
+
+            const HintResult hint = hints.ComputeNow(*session);
+
+            if (Winnable(*session)) {
+                EXPECT_EQ(hint.Kind, HintKind::Move) << hint.ToString();
+                continue;
+            }
+            ++lost;
+            int fewest = 0;
+            for (int k = 1; k <= static_cast<int>(moves.size()) && fewest == 0; ++k) {
+                if (Winnable(*PlayAndUndo(stage, moves, k))) fewest = k;
+            }
+            ASSERT_GT(fewest, 0) << "the start wins by its stored solution";
+            EXPECT_EQ(hint.Kind, HintKind::UndoRecommended) << hint.ToString();
+            EXPECT_EQ(hint.UndoSteps, fewest) << hint.ToString();
+            deeper += fewest > 1 ? 1 : 0;
+            lostToTheLimit += ShortestWin(*session) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lost, 20);
+    EXPECT_GT(deeper, 5);
+    EXPECT_GT(lostToTheLimit, 3);
+}
+
+// Past the probe's depth the start is the one position known to be winnable, by its stored solution;
+// without one nothing is known to help.
+TEST(HintServiceTest, PastTheProbeDepthTheAdviceIsToUndoEveryPour) {
     HintConfig config = UntimedConfig();
     config.maxUndoProbe = 1;
-    HintService hints(config);
-    const auto session = StartSession(WithoutStoredSolution(Fixtures::BombsStage()));
-    ASSERT_TRUE(Play(*session, "13 04"));
+    struct Case {
+        const char* what;
+        Puzzle::StageDefinition stage;
+        HintKind kind;
+        int undoSteps;
+    };
+    const Case cases[] = {
+        {"stored solution", Fixtures::BombsStage(), HintKind::UndoRecommended, 2},
+        {"no stored solution", WithoutStoredSolution(Fixtures::BombsStage()), HintKind::NotFound, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HintService hints(config);
+        const auto session = StartSession(c.stage);
+        ASSERT_TRUE(Play(*session, "13 04"));
 
-    EXPECT_EQ(hints.ComputeNow(*session).Kind, HintKind::NotFound);
+        const HintResult hint = hints.ComputeNow(*session);
+
+        EXPECT_EQ(hint, HintResult(c.kind, Move(0, 0), c.undoSteps, false, false, session->Board().ToLayout().ToString()));
+    }
 }
 
 TEST(HintServiceTest, HopelessPositionWithoutUndoRemedy) {
@@ -288,17 +383,33 @@ TEST(HintServiceTest, HopelessPositionWithoutUndoRemedy) {
     }
 }
 
-TEST(HintServiceTest, SearchStoppedByItsLimitGivesNoAdvice) {
+// A search that ran out of budget proves nothing about the position (undoing two pours would help, see
+// above) and leaves no time for probes; the start still wins by its stored solution when there is one.
+TEST(HintServiceTest, SearchStoppedByItsLimitAdvisesOnlyTheStart) {
     HintConfig config = UntimedConfig();
     // Lost positions are proven lost within a handful of expansions; a budget of none stops the search
     // before it can prove anything.
     config.solverExpansions = 0;
-    HintService hints(config);
-    const auto session = StartSession(WithoutStoredSolution(Fixtures::BombsStage()));
-    ASSERT_TRUE(Play(*session, "13 04"));
+    struct Case {
+        const char* what;
+        Puzzle::StageDefinition stage;
+        HintKind kind;
+        int undoSteps;
+    };
+    const Case cases[] = {
+        {"stored solution", Fixtures::BombsStage(), HintKind::UndoRecommended, 2},
+        {"no stored solution", WithoutStoredSolution(Fixtures::BombsStage()), HintKind::NotFound, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HintService hints(config);
+        const auto session = StartSession(c.stage);
+        ASSERT_TRUE(Play(*session, "13 04"));
 
-    // Undoing two pours would help (see above), but a search that ran out of budget proves nothing.
-    EXPECT_EQ(hints.ComputeNow(*session).Kind, HintKind::NotFound);
+        const HintResult hint = hints.ComputeNow(*session);
+
+        EXPECT_EQ(hint, HintResult(c.kind, Move(0, 0), c.undoSteps, false, false, session->Board().ToLayout().ToString()));
+    }
 }
 
 TEST(HintServiceTest, RequestIsAnIndependentCopyOfThePlay) {

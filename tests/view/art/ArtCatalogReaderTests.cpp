@@ -11,6 +11,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TexelSheet.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -302,3 +304,108 @@ TEST_F(ArtCatalogReaderTest, TheGamesOwnAssetFitsTheReaderAndTheMetrics) {
     EXPECT_GE(art.liquidColors.size(), 15u);
     EXPECT_TRUE(art.font);
 }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A copy of the fixture's art in a folder of its own, where sheets can be laid beside the pictures.
+class SheetFolder {
+public:
+    SheetFolder() : root_(fs::temp_directory_path() / ("brimwell-sheets-" + std::to_string(::getpid()))) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "art");
+        for (const char* file : {"catalog.json", "ui.png", "props.png"})
+            fs::copy_file(fs::path(Testing::FixtureAssets()) / "art" / file, root_ / "art" / file);
+    }
+    ~SheetFolder() { fs::remove_all(root_); }
+    std::string Root() const { return root_.string(); }
+    fs::path Art(const std::string& file) const { return root_ / "art" / file; }
+
+private:
+    fs::path root_;
+};
+
+std::size_t Warnings(const Engine::LogCapture& log, const std::string& part) {
+    std::size_t n = 0;
+    for (const auto& e : log.Entries()) n += e.level == Engine::LogLevel::Warning && e.text.find(part) != std::string::npos;
+    return n;
+}
+
+// The catalog reads a current sheet in place of its picture, says so when one beside a picture no longer
+// belongs to it, and loads the same either way; the textures keep no copy of their texels.
+TEST_F(ArtCatalogReaderTest, TexturesComeFromCurrentSheetsAndAStaleOneIsSaidAndPassedOver) {
+    const SheetFolder folder;
+    const ArtCatalogLoad plain = ArtCatalogReader::Read(folder.Root());
+    ASSERT_TRUE(plain.Ok()) << All(plain);
+
+    WriteBytes(folder.Art("ui.texels"), Engine::TexelSheet::Make(FileBytes(folder.Art("ui.png")), "art/ui.png"));
+    Engine::LogCapture quiet;
+    const ArtCatalogLoad sheet = ArtCatalogReader::Read(folder.Root());
+    EXPECT_EQ(quiet.Count(), 0u);
+    ASSERT_TRUE(sheet.Ok()) << All(sheet);
+    ASSERT_TRUE(sheet.catalog->coin);
+    const auto texture = sheet.catalog->coin->GetTexture();
+    EXPECT_EQ(texture->Width(), plain.catalog->coin->GetTexture()->Width());
+    EXPECT_EQ(texture->Height(), plain.catalog->coin->GetTexture()->Height());
+    EXPECT_TRUE(texture->premultiplied);
+    EXPECT_TRUE(texture->Restorable());
+    EXPECT_FALSE(texture->KeepsCopy());
+
+    // A sheet of another picture: the picture is decoded, the catalog is whole, and the log says why.
+    WriteBytes(folder.Art("ui.texels"), Engine::TexelSheet::Make(FileBytes(folder.Art("props.png")), "art/props.png"));
+    Engine::LogCapture log;
+    const ArtCatalogLoad stale = ArtCatalogReader::Read(folder.Root());
+    EXPECT_TRUE(stale.Ok()) << All(stale);
+    EXPECT_TRUE(stale.catalog->coin);
+    EXPECT_EQ(Warnings(log, "art/ui.texels"), 1u);
+}
+
+// Answers the fixture's picture once; every later read of it gets bytes that do not decode. A catalog
+// that loads whole after a preload therefore took the preloaded texels instead of reading again.
+class OnceReader final : public Engine::IAssetReader {
+public:
+    explicit OnceReader(std::string root) : files_(std::move(root)) {}
+    bool Exists(std::string_view name) const override { return files_.Exists(name); }
+    std::vector<std::uint8_t> ReadBytes(std::string_view name) const override {
+        if (name == "art/ui.png" && ++reads_ > 1) return {1, 2, 3};
+        return files_.ReadBytes(name);
+    }
+    std::string ReadText(std::string_view name) const override { return files_.ReadText(name); }
+    const std::string& Root() const override { return files_.Root(); }
+    std::shared_ptr<IAssetReader> WithRoot(std::string root) const override { return files_.WithRoot(std::move(root)); }
+    int Reads() const { return reads_; }
+
+private:
+    Engine::FileAssetReader files_;
+    mutable std::atomic<int> reads_{0};
+};
+
+TEST_F(ArtCatalogReaderTest, AReadAfterAPreloadTakesTheTexelsReadOnAWorker) {
+    const SheetFolder folder;
+    const std::shared_ptr<const Engine::IAssetReader> previous = Engine::Assets::Shared();
+    const auto once = std::make_shared<OnceReader>(folder.Root());
+    Engine::Assets::Install(once);
+    ArtCatalogReader::Preload();
+    const ArtCatalogLoad load = ArtCatalogReader::Read(*once);
+    Engine::Assets::Install(std::const_pointer_cast<Engine::IAssetReader>(previous));
+    EXPECT_TRUE(load.Ok()) << All(load);
+    EXPECT_TRUE(load.catalog->coin);
+    EXPECT_EQ(once->Reads(), 1);
+
+    // Without a preload the same reader is read again, and fails: the case above is no accident.
+    const ArtCatalogLoad again = ArtCatalogReader::Read(*once);
+    EXPECT_TRUE(HasError(again, "texture \"ui\"", "does not load")) << All(again);
+}
+
+}  // namespace

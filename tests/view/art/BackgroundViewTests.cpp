@@ -9,7 +9,16 @@
 #include "engine/ui/RawImage.h"
 #include "view/art/BackdropParticles.h"
 #include "view/art/BackdropRenderer.h"
+#include "view/art/ArtCatalogReader.h"
+#include "view/art/BackgroundLook.h"
 #include "view/art/BackgroundLooks.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +133,124 @@ TEST(BackgroundViewSize, RoundsHalvesToEvenAndKeepsEightPixels) {
     EXPECT_EQ(BackgroundView::RoundPixelSize(1079.5f, 2400.5f), (BakeSize{1080, 2400}));
     EXPECT_EQ(BackgroundView::RoundPixelSize(1080.4f, 1919.6f), (BakeSize{1080, 1920}));
     EXPECT_EQ(BackgroundView::RoundPixelSize(3, 7.5f), (BakeSize{8, 8}));
+    EXPECT_EQ(BackgroundView::ReducedSize({1080, 1920}, 0.25f), (BakeSize{270, 480}));
+    EXPECT_EQ(BackgroundView::ReducedSize({1080, 2400}, 0.25f), (BakeSize{270, 600}));
+    EXPECT_EQ(BackgroundView::ReducedSize({20, 60}, 0.25f), (BakeSize{8, 15}));
+    EXPECT_EQ(BackgroundView::ReducedSize({108, 240}, 1.0f), (BakeSize{108, 240}));
+}
+
+Engine::Image Read(Engine::RenderTarget& target) {
+    Engine::RenderTarget* previous = Engine::Graphics::ActiveTarget();
+    Engine::Graphics::SetActiveTarget(&target);
+    Engine::Image image = Engine::Graphics::ReadPixels();
+    Engine::Graphics::SetActiveTarget(previous);
+    return image;
+}
+
+// The reduced picture stretched over the screen: bilinear, as the raw image samples it.
+std::array<int, 4> Stretched(const Engine::Image& small, int x, int y, int width, int height) {
+    const float u = (static_cast<float>(x) + 0.5f) * static_cast<float>(small.Width()) / static_cast<float>(width) - 0.5f;
+    const float v = (static_cast<float>(y) + 0.5f) * static_cast<float>(small.Height()) / static_cast<float>(height) - 0.5f;
+    const int x0 = std::clamp(static_cast<int>(std::floor(u)), 0, small.Width() - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor(v)), 0, small.Height() - 1);
+    const int x1 = std::min(x0 + 1, small.Width() - 1);
+    const int y1 = std::min(y0 + 1, small.Height() - 1);
+    const float fx = std::clamp(u - static_cast<float>(x0), 0.0f, 1.0f);
+    const float fy = std::clamp(v - static_cast<float>(y0), 0.0f, 1.0f);
+    std::array<int, 4> out{};
+    for (std::size_t c = 0; c < 4; ++c) {
+        const float top = small.At(x0, y1)[c] * (1 - fx) + small.At(x1, y1)[c] * fx;
+        const float bottom = small.At(x0, y0)[c] * (1 - fx) + small.At(x1, y0)[c] * fx;
+        out[c] = static_cast<int>(std::lround(bottom * (1 - fy) + top * fy));
+    }
+    return out;
+}
+
+// Start-up shows a quarter-size first picture; one frame after it has been on screen the full size
+// replaces it, once, and everyone who shows the picture hears of it.
+TEST_F(BackgroundViewTest, AReducedFirstBakeIsFollowedByTheFullSizeAFrameLater) {
+    view->ReduceFirstBake(BackgroundView::FirstBakeScale);
+    view->Show("bg_ocean");
+    EXPECT_TRUE(view->ShowsReducedBake());
+    EXPECT_EQ(view->Bakes(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view->Target()->Width(), 27);
+    EXPECT_EQ(view->Target()->Height(), 60);
+    EXPECT_EQ(view->Picture()->texture, view->Texture());
+    const std::shared_ptr<Engine::RenderTarget> reduced = view->Target();
+
+    kit.Frame();
+    EXPECT_FALSE(view->ShowsReducedBake());
+    EXPECT_EQ(view->Bakes(), 2);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(view->Target()->Width(), 108);
+    EXPECT_EQ(view->Target()->Height(), 240);
+    EXPECT_EQ(view->Picture()->texture, view->Texture());
+    EXPECT_FALSE(reduced->IsCreated()) << "the reduced picture is let go";
+    kit.Frame(3);
+    EXPECT_EQ(view->Bakes(), 2);
+
+    // Only the first bake is reduced: a design chosen later bakes at the full size at once.
+    view->Show("bg_space");
+    EXPECT_EQ(view->Bakes(), 3);
+    EXPECT_EQ(view->Target()->Width(), 108);
+}
+
+TEST_F(BackgroundViewTest, AReducedFirstBakeInterruptedByAnotherDesignBakesThatAtFullSize) {
+    view->ReduceFirstBake(0.5f);
+    view->Show("bg_ocean");
+    EXPECT_EQ(view->Target()->Width(), 54);
+    view->Show("bg_toy");
+    EXPECT_FALSE(view->ShowsReducedBake());
+    EXPECT_EQ(view->Target()->Width(), 108);
+    kit.Frame(2);
+    EXPECT_EQ(view->Bakes(), 2);
+}
+
+// The two pictures must look alike, or the switch shows as a jump: every look, baked with the game's
+// art at half a phone's size and at the reduced size stretched over it, differs little on the whole and
+// in few pixels. Stars and thin lines finer than the reduced pixels show soft until the full size
+// follows, so no single pixel is bounded but the starting design's.
+TEST(BackgroundViewReducedBake, LooksLikeTheFullSizeBake) {
+    Testing::EnsureDevice();
+    const ArtCatalogLoad load = ArtCatalogReader::Read(Testing::ProjectAssets());
+    BackdropRenderer::Setup(load.catalog.get());
+    const BakeSize full{540, 960};
+    const BakeSize reduced = BackgroundView::ReducedSize(full, BackgroundView::FirstBakeScale);
+    for (const BackgroundLook* look : BackgroundLooks::All()) {
+        SCOPED_TRACE(look->Id);
+        const auto big = BackdropRenderer::CreateTarget(full.width, full.height, "full");
+        const auto small = BackdropRenderer::CreateTarget(reduced.width, reduced.height, "reduced");
+        ASSERT_TRUE(BackdropRenderer::Bake(look, big.get(), false));
+        ASSERT_TRUE(BackdropRenderer::Bake(look, small.get(), false));
+        const Engine::Image a = Read(*big);
+        const Engine::Image b = Read(*small);
+        int worst = 0;
+        int far = 0;
+        double total = 0;
+        for (int y = 0; y < full.height; ++y)
+            for (int x = 0; x < full.width; ++x) {
+                const std::array<int, 4> s = Stretched(b, x, y, full.width, full.height);
+                const auto p = a.At(x, y);
+                int most = 0;
+                for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(s[c] - p[c]));
+                far += most > 24;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const int d = std::abs(s[c] - p[c]);
+                    worst = std::max(worst, d);
+                    total += d;
+                }
+            }
+        const double pixels = static_cast<double>(full.width) * full.height;
+        EXPECT_LT(total / (3 * pixels), 4.0);
+        EXPECT_LT(far / pixels, 0.08);
+        // The design a new player starts on has nothing finer than the reduced pixels.
+        if (look->Id == "bg_classic") {
+            EXPECT_LE(worst, 24);
+        }
+    }
+    BackdropRenderer::Material()->SetTexture("_Props", nullptr);
+    BackdropRenderer::Setup(nullptr);
 }
 
 // Without the backdrop shader (and no material in an art catalog) the view shows its fallback colour.
