@@ -358,7 +358,7 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
 
 // The exit popup's Exit, as a player reaches it in the window: the back key on Home opens the popup,
 // a click on Exit ends the program, which saves and exits 0 with no signal. The window is the desktop
-// fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 220 canvas units below the centre.
+// fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 430 canvas units below the centre.
 TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
@@ -370,7 +370,7 @@ TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
                                "wid=$(xdotool search --sync --onlyvisible --name Brimwell | head -1); sleep 3; "
                                "xdotool windowfocus --sync \"$wid\"; xdotool key Escape; sleep 1.5; "
                                "kill -0 $pid 2>/dev/null && echo alive-after-back; "
-                               "xdotool mousemove --window \"$wid\" 270 590 click 1; "
+                               "xdotool mousemove --window \"$wid\" 270 695 click 1; "
                                "for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
                                "if kill -0 $pid 2>/dev/null; then echo still-running; kill -TERM $pid; fi; "
                                "wait $pid; echo exit=$?";

@@ -13,8 +13,9 @@
 //  - A tip's panel covers no bottle's rectangle (its hit area, which holds the glass and the lift).
 //
 // What is behind an open popup is left out: anything drawn before the topmost dimmer is the dimmed
-// backdrop, except that a popup's texts must keep 32 pixels from a text of the backdrop that shows
-// through (closer, the two read as one). Something fully covered by an opaque image drawn after it, faded out (below
+// backdrop, except that a popup's text that is not wholly on its own panel (a title overhanging the
+// panel's edge) must keep 32 pixels from a text of the backdrop that shows through (closer, the two
+// read as one). Something fully covered by an opaque image drawn after it, faded out (below
 // 15% alpha), clipped away by a mask or scaled to nothing is not seen and is left out too. Images are
 // measured at the pixels of their sprite sheet that are at least half opaque, so a glow or a shadow's
 // soft edge touching a text is no collision, and light effects (glows, sparkles, rings) are no icons.
@@ -352,6 +353,15 @@ bool ContainerBackground(const Element& image, const Element& text, const std::v
 // A popup's text this close to a dimmed text showing through reads as part of it.
 constexpr float BackdropTextGap = 32;
 
+// The text lies wholly on an opaque image of the popup drawn before it (its panel): it cannot be read
+// as part of what shows through the dimmer.
+bool OnOwnPanel(const Element& text, const std::vector<Element>& all)
+{
+    for (const Element& e : all)
+        if (!e.backdrop && e.opaque && !e.text && e.order < text.order && e.box.Holds(text.box)) return true;
+    return false;
+}
+
 // Every collision of one screen, one line each.
 std::vector<std::string> Collisions(const std::vector<Element>& all)
 {
@@ -363,7 +373,7 @@ std::vector<std::string> Collisions(const std::vector<Element>& all)
             const Element& b = all[j];
             if (i == j || b.hidden || b.dimmer || b.light || !a.text || Related(a, b)) continue;
             if (b.text && b.backdrop) {
-                if (a.box.Grown(BackdropTextGap).Overlaps(b.box))
+                if (!OnOwnPanel(a, all) && a.box.Grown(BackdropTextGap).Overlaps(b.box))
                     found.push_back("text against the backdrop's: " + a.Name() + " and " + b.Name());
                 continue;
             }

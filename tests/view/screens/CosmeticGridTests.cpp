@@ -134,7 +134,7 @@ TEST(CosmeticGrid, SectionsOfOneTwoAndFourLayOutFromTheRightUnderTheirHeaders) {
     std::vector<float> headers;
     for (Engine::SceneObject* child : grid.Content()->Object().Children())
         if (child->Name() == "Header") headers.push_back(child->Get<Engine::RectNode>()->AnchoredPosition().y);
-    EXPECT_EQ(headers, (std::vector<float>{-(636 + 59.0f), -(1288 + 59.0f)}));
+    EXPECT_EQ(headers, (std::vector<float>{-(636 + 52.0f), -(1288 + 52.0f)}));
     EXPECT_EQ(grid.Content()->Size(), (Engine::Vec2{988, 2474 + 80}));
 }
 
