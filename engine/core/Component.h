@@ -12,6 +12,7 @@
 //   OnDisabled    each time it stops being active and enabled (also just before OnDestroyed)
 //   OnDestroyed   once, when it or its object is destroyed
 //   OnAppPause(paused), OnAppFocus(focused), OnAppQuit   to active and enabled components
+//   OnHierarchyChanged  when its object, or one above it, moved to another parent (active or not)
 // Every pass runs by ExecutionOrder(), then by the order in which components were added. A destroyed
 // component gets no further callbacks, from the moment it is destroyed.
 #include <string>
@@ -70,6 +71,7 @@ protected:
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnAppFocus(bool /*focused*/) {}
     virtual void OnAppQuit() {}
+    virtual void OnHierarchyChanged() {}
 
 private:
     friend class Scene;

@@ -48,6 +48,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *object;
     ref.parent_ = parent;
+    ref.activeInTree_ = parent == nullptr || parent->activeInTree_;
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     return ref;
 }
@@ -85,6 +86,7 @@ void Scene::RefreshEnabled(Component& component) {
     const bool want = component.IsActiveAndEnabled();
     if (want == component.liveEnabled_) return;
     component.liveEnabled_ = want;
+    if (want && !component.started_) waiting_.insert(&component);
     if (want) {
         Guard(component, "OnEnabled", [](Component& c) { c.OnEnabled(); });
     } else {
@@ -97,6 +99,8 @@ void Scene::DestroyComponent(Component& component) {
     if (component.destroyCalled_) return;
     component.destroyCalled_ = true;
     component.EndLifetime();
+    waiting_.erase(&component);
+    component.object_->ForgetLookups();
     StopAllRoutines(component);
     if (component.liveEnabled_) {
         component.liveEnabled_ = false;
@@ -126,12 +130,30 @@ void Scene::RunFrame() {
     RunLatePass();
 }
 
+Scene::PassKey Scene::PassOrder::KeyOf(const Component* c) noexcept { return {c->order_, c->sequence_}; }
+
 void Scene::RunStartPass() {
-    for (int round = 0; round < MaxStartRounds; ++round) {
-        std::vector<Component*> snapshot = ordered_;
+    for (int round = 0; round < MaxStartRounds && !waiting_.empty(); ++round) {
+        // A round starts, in pass order, the components that existed when it began; those added
+        // meanwhile wait for the next round. The place is looked up again after every start, since
+        // a start may add to the waiting set or take from it.
+        const unsigned long long existing = nextSequence_;
         bool any = false;
-        for (Component* c : snapshot) {
-            if (c->started_ || !c->IsActiveAndEnabled()) continue;
+        bool begun = false;
+        PassKey last{};
+        for (;;) {
+            auto it = begun ? waiting_.upper_bound(last) : waiting_.begin();
+            while (it != waiting_.end() && (*it)->sequence_ > existing) ++it;
+            if (it == waiting_.end()) break;
+            Component* c = *it;
+            last = PassOrder::KeyOf(c);
+            begun = true;
+            if (c->started_ || !c->IsActiveAndEnabled()) {
+                // Off again before its start: it comes back when it is next enabled.
+                if (c->started_ || !c->liveEnabled_) waiting_.erase(it);
+                continue;
+            }
+            waiting_.erase(it);
             c->started_ = true;
             any = true;
             Guard(*c, "OnStart", [](Component& x) { x.OnStart(); });

@@ -5,6 +5,9 @@
 // A frame (RunFrame) is, in this order:
 //   start pass; frame pass; main-thread posts; routine pass; start pass (components added during the
 //   frame); late pass.
+// A start pass looks only at the components waiting to start: those enabled (OnEnabled delivered) and
+// not started yet. A component that never becomes active and enabled (on a hidden screen) costs a frame
+// nothing; it joins the waiting ones when it is enabled.
 // The app loop wraps it: time and input before, drawing and CollectDestroyed after. Every callback is
 // guarded: an exception escaping a component callback or a routine is logged as an error with the
 // object as context, and the pass goes on.
@@ -14,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +70,8 @@ public:
     std::uint64_t FrameCount() const noexcept { return frame_; }
     void RunFrame();
     void RunStartPass();
+    // Components enabled and not yet started: what the next start pass looks at.
+    std::size_t WaitingToStartCount() const noexcept { return waiting_.size(); }
     void RunFramePass();
     void RunRoutinePass();
     void RunLatePass();
@@ -106,6 +112,22 @@ private:
         bool done = false;
     };
 
+    // Pass order: by execution order, then by the order of adding.
+    struct PassKey {
+        int order = 0;
+        unsigned long long sequence = 0;
+    };
+    struct PassOrder {
+        using is_transparent = void;
+        static PassKey KeyOf(const Component* c) noexcept;
+        static bool Less(PassKey a, PassKey b) noexcept {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        }
+        bool operator()(const Component* a, const Component* b) const noexcept { return Less(KeyOf(a), KeyOf(b)); }
+        bool operator()(PassKey a, const Component* b) const noexcept { return Less(a, KeyOf(b)); }
+        bool operator()(const Component* a, PassKey b) const noexcept { return Less(KeyOf(a), b); }
+    };
+
     void Register(Component& component);
     void RefreshEnabled(Component& component);
     void DestroyComponent(Component& component);
@@ -138,6 +160,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> ordered_;  // live components by (order, sequence)
+    // Enabled (OnEnabled delivered) but not yet started, by pass order: all a start pass looks at.
+    std::set<Component*, PassOrder> waiting_;
     std::vector<std::unique_ptr<SceneObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

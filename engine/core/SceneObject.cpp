@@ -108,20 +108,34 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         transform_.SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                                   divide(worldScale.z, parentScale.z)});
     }
+    transform_.MarkWorldChanged();
+    UpdateActiveInTree();
+    NotifyHierarchyChanged();
     RefreshSubtree();
 }
 
-bool SceneObject::IsActiveInTree() const noexcept {
-    if (IsDestroyed()) return false;
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::UpdateActiveInTree() {
+    const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInTree_);
+    if (active == activeInTree_) return;  // nothing below changes either
+    activeInTree_ = active;
+    for (const auto& child : children_) child->UpdateActiveInTree();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    UpdateActiveInTree();
     if (!IsDestroyed()) RefreshSubtree();
+}
+
+void SceneObject::NotifyHierarchyChanged() {
+    std::vector<SceneObject*> subtree;
+    CollectSubtree(subtree);
+    std::vector<Ref<Component>> components;
+    for (SceneObject* o : subtree)
+        for (const auto& c : o->components_) components.emplace_back(c.get());
+    for (const auto& ref : components)
+        if (Component* c = ref.Get()) scene_.Guard(*c, "OnHierarchyChanged", [](Component& x) { x.OnHierarchyChanged(); });
 }
 
 void SceneObject::CollectSubtree(std::vector<SceneObject*>& out) {
@@ -152,6 +166,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     scene_.Register(c);
     scene_.Guard(c, "OnCreate", [](Component& x) { x.OnCreate(); });
     if (!c.IsDestroyed()) scene_.RefreshEnabled(c);

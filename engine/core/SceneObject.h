@@ -7,6 +7,12 @@
 // OnDisabled and OnDestroyed and no further callbacks, their routines stop, and Refs to them read
 // empty. The memory is reclaimed at the end of the frame (Scene::CollectDestroyed), so raw pointers
 // taken earlier in the same frame stay safe to compare and to test with IsDestroyed().
+//
+// What the hot paths ask every frame is kept rather than searched for: whether the object is active
+// in the tree is a flag that SetActive and SetParent bring up to date for the whole subtree, and the
+// answer to Get<T>() (and how many components of T there are) is remembered per type until a component
+// is added to or removed from the object.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +70,7 @@ public:
 
     // ---- activity
     bool IsActiveSelf() const noexcept { return activeSelf_; }
-    bool IsActiveInTree() const noexcept;
+    bool IsActiveInTree() const noexcept { return activeInTree_ && !IsDestroyed(); }
     void SetActive(bool active);
 
     // ---- components
@@ -86,18 +92,27 @@ public:
     // The first live component of type T on this object, or null.
     template <typename T>
     T* Get() const {
-        for (const auto& c : components_)
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return static_cast<T*>(Lookup<T>().first);
     }
     template <typename T>
     std::vector<T*> GetAll() const {
         std::vector<T*> found;
-        for (const auto& c : components_)
-            if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        ForEach<T>([&found](T& t) { found.push_back(&t); });
         return found;
+    }
+    // Calls f on every live component of type T, in the order they were added, without building a
+    // list. f must not add or remove components of this object.
+    template <typename T, typename F>
+    void ForEach(F&& f) const {
+        const TypeLookup lookup = Lookup<T>();  // a copy: f may ask for other types
+        if (lookup.count == 0) return;
+        if (lookup.count == 1) {
+            f(*static_cast<T*>(lookup.first));
+            return;
+        }
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (!components_[i]->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(components_[i].get())) f(*t);
     }
     template <typename T, typename... Args>
     T& GetOrAdd(Args&&... args) {
@@ -128,6 +143,35 @@ private:
     friend class Scene;
     friend class Component;
 
+    // What Get<T> found for one type T: the first live component and how many there are.
+    struct TypeLookup {
+        const void* type = nullptr;
+        void* first = nullptr;
+        std::size_t count = 0;
+    };
+    template <typename T>
+    static constexpr char TypeKey = 0;
+    template <typename T>
+    TypeLookup Lookup() const {
+        const void* key = &TypeKey<T>;
+        for (const TypeLookup& lookup : lookups_)
+            if (lookup.type == key) return lookup;
+        TypeLookup found{key, nullptr, 0};
+        for (const auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    if (found.count++ == 0) found.first = t;
+                }
+        lookups_.push_back(found);
+        return found;
+    }
+    // Components were added or removed: every kept answer is void.
+    void ForgetLookups() noexcept { lookups_.clear(); }
+    // Brings the kept activity of this object and everything below up to date.
+    void UpdateActiveInTree();
+    // Tells every component of the subtree that the chain of parents above it changed.
+    void NotifyHierarchyChanged();
+
     void Attach(std::unique_ptr<Component> component);
     // Delivers OnEnabled/OnDisabled to every component of the subtree whose state changed.
     void RefreshSubtree();
@@ -140,9 +184,11 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypeLookup> lookups_;
     Engine::Transform transform_{*this};
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInTree_ = true;  // this and every ancestor active; read together with IsDestroyed()
     bool survivesLoads_ = false;
 };
 

@@ -42,8 +42,19 @@ Vec3 Transform::LossyScale() const {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (worldStale_) {
+        const Transform* parent = Parent();
+        world_ = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        worldStale_ = false;
+    }
+    return world_;
+}
+
+void Transform::MarkWorldChanged() noexcept {
+    // A stale transform has only stale ones below it: the walk ends there.
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (std::size_t i = 0; i < owner_.ChildCount(); ++i) owner_.Child(i).Transform().MarkWorldChanged();
 }
 
 Vec3 Transform::LocalToWorld(Vec3 p) const {

@@ -54,14 +54,14 @@ void BuildTree(const SceneObject& object, float alpha, std::optional<PixelRect> 
         if (clip->width <= 0 || clip->height <= 0) return;
     }
     if (alpha > 0.0f) {
-        for (const Graphic* graphic : object.GetAll<Graphic>()) {
-            if (!graphic->IsEnabled()) continue;
+        object.ForEach<Graphic>([&](const Graphic& graphic) {
+            if (!graphic.IsEnabled()) return;
             const std::size_t slot = frame.draws.size();
             if (frame.geometry.size() <= slot) frame.geometry.emplace_back();
-            graphic->BuildGeometry(frame.geometry[slot], alpha);
-            if (frame.geometry[slot].indices.empty()) continue;
-            frame.draws.push_back({graphic, clip, slot});
-        }
+            graphic.BuildGeometry(frame.geometry[slot], alpha);
+            if (frame.geometry[slot].indices.empty()) return;
+            frame.draws.push_back({&graphic, clip, slot});
+        });
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) BuildTree(object.Child(i), alpha, clip, frame);
 }
@@ -84,7 +84,13 @@ float Canvas::ReferenceScaleFactor(float pixelWidth, float pixelHeight) {
     return std::max(0.01f, std::min(pixelWidth / ReferenceWidth, pixelHeight / ReferenceHeight));
 }
 
-void Canvas::OnCreate() { Object().GetOrAdd<RectNode>(); }
+void Canvas::OnCreate() {
+    Object().GetOrAdd<RectNode>();
+    // Which canvas the nodes below belong to, and which one sizes them, may have changed.
+    RectNode::MarkSubtreeStale(Object());
+}
+
+void Canvas::OnDestroyed() { RectNode::MarkSubtreeStale(Object()); }
 
 void Canvas::OnEnabled() { Register(); }
 
@@ -127,7 +133,7 @@ Vec2 Canvas::Size() const {
 
 RectNode& Canvas::Node() const { return Object().GetOrAdd<RectNode>(); }
 
-void Canvas::Place() {
+bool Canvas::Place() {
     const Camera* camera = RenderCamera();
     Vec3 position;
     float unit;
@@ -148,6 +154,15 @@ void Canvas::Place() {
     if (const Engine::Transform* parent = t.Parent()) parentScale = parent->LossyScale();
     const auto axis = [&](float p) { return p != 0.0f ? unit / p : unit; };
     t.SetLocalScale({axis(parentScale.x), axis(parentScale.y), 1.0f});
+    const Vec2 size = Size();
+    if (size == placedSize_) return false;
+    placedSize_ = size;
+    // The root node is sized here: it and what is laid out inside it are stale.
+    if (const RectNode* node = Object().Get<RectNode>()) {
+        node->MarkStale();
+        RectNode::MarkChildrenStale(Object());
+    }
+    return true;
 }
 
 Vec3 Canvas::ScreenToWorld(Vec2 screen) const {

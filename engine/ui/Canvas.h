@@ -67,17 +67,20 @@ protected:
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
     friend class RectNode;
-    // Puts the canvas object in front of the camera at the current scale.
-    void Place();
+    // Puts the canvas object in front of the camera at the current scale. True when the root
+    // rectangle's size changed since the last placement: the nodes it sizes were marked stale.
+    bool Place();
     void Register();
     void Unregister();
 
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
     std::uint64_t layer_ = 0;
+    Vec2 placedSize_{};
 };
 
 // Marks a canvas whose graphics take pointer hits; the event system raycasts only such canvases.

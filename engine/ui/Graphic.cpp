@@ -22,14 +22,14 @@ void Graphic::OnCreate() { Object().GetOrAdd<RectNode>(); }
 
 RectNode& Graphic::Node() const { return Object().GetOrAdd<RectNode>(); }
 
-Canvas* Graphic::OwnerCanvas() const { return Canvas::RootOf(Object()); }
+Canvas* Graphic::OwnerCanvas() const { return Node().RootCanvas(); }
 
 void Graphic::BuildGeometry(UiGeometry& out, float groupAlpha) const {
     out.Clear();
     Populate(out);
-    for (const MeshEffect* effect : Object().GetAll<MeshEffect>()) {
-        if (effect->IsEnabled()) effect->ModifyMesh(out);
-    }
+    Object().ForEach<MeshEffect>([&out](const MeshEffect& effect) {
+        if (effect.IsEnabled()) effect.ModifyMesh(out);
+    });
     if (groupAlpha != 1.0f) {
         for (Vertex& v : out.vertices) v.color.a *= groupAlpha;
     }

@@ -8,50 +8,108 @@
 
 namespace Brimwell::Engine {
 
-namespace {
+// ---- marks
 
-// The canvas that drives this node as its root, or null.
-Canvas* DrivingCanvas(const SceneObject& object) {
-    Canvas* canvas = object.Get<Canvas>();
-    if (canvas == nullptr) return nullptr;
-    return Canvas::RootOf(object) == canvas ? canvas : nullptr;
+void RectNode::MarkStale() const {
+    if (dirty_) return;
+    dirty_ = true;
+    MarkChildrenStale(Object());
 }
 
-}  // namespace
-
-RectNode* RectNode::ParentNode() const {
-    const SceneObject* parent = Object().Parent();
-    return parent ? parent->Get<RectNode>() : nullptr;
+void RectNode::MarkChildrenStale(const SceneObject& object) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (const RectNode* child = object.Child(i).Get<RectNode>()) child->MarkStale();
 }
 
-Vec2 RectNode::ComputedSize() const {
-    if (const Canvas* canvas = DrivingCanvas(Object())) return canvas->Size();
-    const RectNode* parent = ParentNode();
-    const Vec2 parentSize = parent ? parent->ComputedSize() : Vec2{};
-    if (sizeValid_ && parent == sizeParent_ && parentSize == sizeParentSize_) return size_;
+void RectNode::MarkSubtreeStale(const SceneObject& top) {
+    if (const RectNode* node = top.Get<RectNode>()) node->MarkStale();
+    // Every object, not only the nodes' children: a node below one without a rect node is laid out on
+    // its own, yet the canvas above it is the same.
+    for (std::size_t i = 0; i < top.ChildCount(); ++i) MarkSubtreeStale(top.Child(i));
+}
+
+void RectNode::OnCreate() {
+    if (Object().Transform().Observer() == nullptr) Object().Transform().SetObserver(this);
+    // The children's parent rectangle was empty until now.
+    MarkChildrenStale(Object());
+    ResolveParent();
+    if (driving_ != nullptr) return;
+    const Vec3 local = Transform().LocalPosition();
+    anchoredPosition_ = Vec2{local.x, local.y} - AnchorReference();
+    written_ = {local.x, local.y};
+    hasWritten_ = true;
+}
+
+void RectNode::OnDestroyed() {
+    if (Object().Transform().Observer() == this) Object().Transform().SetObserver(nullptr);
+    MarkChildrenStale(Object());
+}
+
+void RectNode::OnHierarchyChanged() { MarkStale(); }
+
+void RectNode::OnLocalPositionSet() noexcept {
+    // Taken over at once, measured from the layout as it stands now, so the nodes below need not look
+    // up the chain and a later change of the anchors moves the node from there. A canvas's root node is
+    // the canvas's to place.
+    if (!hasWritten_) return;
+    if (dirty_) {
+        LayOut(true);
+        return;
+    }
+    Adopt();
+    WritePosition();
+}
+
+// ---- layout
+
+void RectNode::ResolveParent() const {
+    const SceneObject* parentObject = Object().Parent();
+    const RectNode* parent = parentObject != nullptr ? parentObject->Get<RectNode>() : nullptr;
+    if (parent != nullptr && parent->dirty_) parent->LayOut();
+    Canvas* above = parent != nullptr ? parent->rootCanvas_ : (parentObject != nullptr ? Canvas::RootOf(*parentObject) : nullptr);
+    Canvas* own = Object().Get<Canvas>();
+    parentNode_ = parent;
+    rootCanvas_ = above != nullptr ? above : own;
+    driving_ = above == nullptr ? own : nullptr;
+}
+
+void RectNode::LayOut(bool takeTransform) const {
+    ResolveParent();
+    if (takeTransform && driving_ == nullptr) {
+        const Vec3 local = Transform().LocalPosition();
+        anchoredPosition_ = Vec2{local.x, local.y} - AnchorReference();
+        written_ = {local.x, local.y};
+        hasWritten_ = true;
+    } else {
+        Adopt();
+    }
     ++layouts_;
+    if (driving_ != nullptr) {
+        driving_->Place();
+        size_ = driving_->Size();
+        dirty_ = false;
+        return;
+    }
+    const Vec2 parentSize = parentNode_ != nullptr ? parentNode_->size_ : Vec2{};
     size_ = {(anchorMax_.x - anchorMin_.x) * parentSize.x + sizeDelta_.x,
              (anchorMax_.y - anchorMin_.y) * parentSize.y + sizeDelta_.y};
-    sizeParent_ = parent;
-    sizeParentSize_ = parentSize;
-    sizeValid_ = true;
-    return size_;
+    dirty_ = false;
+    WritePosition();
 }
 
-Vec2 RectNode::Size() const {
-    Adopt();
-    return ComputedSize();
+void RectNode::WritePosition() const {
+    if (driving_ != nullptr) return;  // the canvas places it
+    const Vec2 position = AnchorReference() + anchoredPosition_;
+    written_ = position;
+    hasWritten_ = true;
+    const Vec3 current = Transform().LocalPosition();
+    if (current.x != position.x || current.y != position.y) Transform().SetLocalPosition({position.x, position.y, current.z});
 }
 
-Rect RectNode::Rect() const {
-    const Vec2 size = Size();
-    const Vec2 pivot = DrivingCanvas(Object()) ? Vec2{0.5f, 0.5f} : pivot_;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
-Rect RectNode::ParentRect() const {
-    const RectNode* parent = ParentNode();
-    return parent ? parent->Rect() : Engine::Rect{};
+void RectNode::Refresh() const {
+    if (dirty_) LayOut();
+    // The canvas follows its camera and the screen; when its size changed, it marked what it sizes.
+    if (rootCanvas_ != nullptr && rootCanvas_->Place() && dirty_) LayOut();
 }
 
 void RectNode::Adopt() const {
@@ -63,34 +121,53 @@ void RectNode::Adopt() const {
     }
 }
 
+Rect RectNode::KeptRect() const {
+    const Vec2 pivot = driving_ != nullptr ? Vec2{0.5f, 0.5f} : pivot_;
+    return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y};
+}
+
 Vec2 RectNode::AnchorReference() const {
-    const Engine::Rect p = ParentRect();
+    const Engine::Rect p = parentNode_ != nullptr ? parentNode_->KeptRect() : Engine::Rect{};
     const Vec2 low{p.x + anchorMin_.x * p.width, p.y + anchorMin_.y * p.height};
     const Vec2 high{p.x + anchorMax_.x * p.width, p.y + anchorMax_.y * p.height};
     return {Lerp(low.x, high.x, pivot_.x), Lerp(low.y, high.y, pivot_.y)};
 }
 
-void RectNode::OnCreate() {
-    if (DrivingCanvas(Object())) return;
-    const Vec3 local = Transform().LocalPosition();
-    anchoredPosition_ = Vec2{local.x, local.y} - AnchorReference();
-    written_ = {local.x, local.y};
-    hasWritten_ = true;
+// ---- values
+
+Vec2 RectNode::Size() const {
+    Adopt();
+    Refresh();
+    return size_;
 }
 
-void RectNode::Refresh() const {
-    if (Canvas* canvas = DrivingCanvas(Object())) {
-        canvas->Place();
-        return;
-    }
-    const RectNode* parent = ParentNode();
-    if (parent) parent->Refresh();
+Rect RectNode::Rect() const {
+    Refresh();
+    return KeptRect();
+}
+
+Rect RectNode::ParentRect() const {
+    Refresh();
+    return parentNode_ != nullptr ? parentNode_->KeptRect() : Engine::Rect{};
+}
+
+void RectNode::SetAnchors(Vec2 min, Vec2 max) {
     Adopt();
-    const Vec2 position = AnchorReference() + anchoredPosition_;
-    const Vec3 current = Transform().LocalPosition();
-    if (current.x != position.x || current.y != position.y) Transform().SetLocalPosition({position.x, position.y, current.z});
-    written_ = position;
-    hasWritten_ = true;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    MarkStale();
+}
+
+void RectNode::SetPivot(Vec2 v) {
+    Adopt();
+    pivot_ = v;
+    MarkStale();
+}
+
+void RectNode::SetSizeDelta(Vec2 v) {
+    Adopt();
+    sizeDelta_ = v;
+    MarkStale();
 }
 
 Vec2 RectNode::AnchoredPosition() const {
@@ -101,6 +178,8 @@ Vec2 RectNode::AnchoredPosition() const {
 void RectNode::SetAnchoredPosition(Vec2 v) {
     Adopt();
     anchoredPosition_ = v;
+    // Moving changes no size: a current node writes its place now, a stale one when it is laid out.
+    if (!dirty_) WritePosition();
 }
 
 Vec2 RectNode::OffsetMin() const {
@@ -116,23 +195,23 @@ Vec2 RectNode::OffsetMax() const {
 void RectNode::SetOffsetMin(Vec2 v) {
     const Vec2 shift = v - OffsetMin();
     sizeDelta_ -= shift;
-    sizeValid_ = false;
     anchoredPosition_ += Vec2{shift.x * (1 - pivot_.x), shift.y * (1 - pivot_.y)};
+    MarkStale();
 }
 
 void RectNode::SetOffsetMax(Vec2 v) {
     const Vec2 shift = v - OffsetMax();
     sizeDelta_ += shift;
-    sizeValid_ = false;
     anchoredPosition_ += Vec2{shift.x * pivot_.x, shift.y * pivot_.y};
+    MarkStale();
 }
 
 void RectNode::SetSize(Vec2 size) {
     Adopt();
-    const RectNode* parent = ParentNode();
-    const Vec2 parentSize = parent ? parent->ComputedSize() : Vec2{};
+    Refresh();
+    const Vec2 parentSize = parentNode_ != nullptr ? parentNode_->size_ : Vec2{};
     sizeDelta_ = {size.x - (anchorMax_.x - anchorMin_.x) * parentSize.x, size.y - (anchorMax_.y - anchorMin_.y) * parentSize.y};
-    sizeValid_ = false;
+    MarkStale();
 }
 
 Mat4 RectNode::LocalToWorldMatrix() const {
@@ -182,6 +261,9 @@ bool RectNode::ScreenCenter(Vec2& screen) const {
     return true;
 }
 
-Canvas* RectNode::RootCanvas() const { return Canvas::RootOf(Object()); }
+Canvas* RectNode::RootCanvas() const {
+    Refresh();
+    return rootCanvas_;
+}
 
 }  // namespace Brimwell::Engine

@@ -214,6 +214,116 @@ TEST_F(LifecycleTest, LookupsFindComponentsOnSelfAncestorsAndScene) {
     EXPECT_EQ(scene.FindAny<Marker>(true), &marker);
 }
 
+TEST_F(LifecycleTest, KeptLookupsFollowEveryAddAndRemoval) {
+    struct Marker : Component {};
+    struct Special : Marker {};
+    struct Other : Component {};
+    SceneObject& o = scene.CreateObject("O");
+    EXPECT_EQ(o.Get<Marker>(), nullptr);  // a remembered miss...
+    Other& other = o.Add<Other>();
+    Special& first = o.Add<Special>();  // ...is forgotten when a component comes
+    EXPECT_EQ(o.Get<Marker>(), &first);
+    EXPECT_EQ(o.Get<Other>(), &other);
+    Marker& second = o.Add<Marker>();
+    EXPECT_EQ(o.Get<Marker>(), &first);
+    EXPECT_EQ(o.GetAll<Marker>(), (std::vector<Marker*>{&first, &second}));
+    EXPECT_EQ(o.Get<Special>(), &first);
+    int visits = 0;
+    o.ForEach<Marker>([&](Marker&) { ++visits; });
+    EXPECT_EQ(visits, 2);
+
+    first.Destroy();
+    EXPECT_EQ(o.Get<Marker>(), &second);
+    EXPECT_EQ(o.Get<Special>(), nullptr);
+    EXPECT_EQ(o.GetAll<Marker>(), (std::vector<Marker*>{&second}));
+    stepper.Step();  // freed at the end of the frame: nothing kept points at it
+    EXPECT_EQ(o.Get<Marker>(), &second);
+    o.Destroy();
+    EXPECT_EQ(o.Get<Marker>(), nullptr);
+}
+
+TEST_F(LifecycleTest, KeptActivityFollowsActivationAndReparenting) {
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = a.CreateChild("B");
+    SceneObject& c = b.CreateChild("C");
+    SceneObject& d = c.CreateChild("D");
+    SceneObject& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    const std::vector<SceneObject*> all{&a, &b, &c, &d, &off};
+    // What the flag must say: every object up the chain active.
+    auto expected = [](const SceneObject& o) {
+        for (const SceneObject* p = &o; p; p = p->Parent())
+            if (!p->IsActiveSelf()) return false;
+        return true;
+    };
+    auto check = [&](const char* step) {
+        for (const SceneObject* o : all) EXPECT_EQ(o->IsActiveInTree(), expected(*o)) << step << ": " << o->Name();
+    };
+    check("built");
+    c.SetActive(false);
+    check("C off");
+    b.SetActive(false);
+    c.SetActive(true);
+    check("B off, C on");
+    b.SetActive(true);
+    check("B on");
+    c.SetParent(&off);
+    check("C under Off");
+    d.SetActive(false);
+    off.SetActive(true);
+    check("Off on, D off");
+    SceneObject& e = d.CreateChild("E");  // a child made under an inactive object starts inactive
+    EXPECT_FALSE(e.IsActiveInTree());
+    d.SetParent(&a);
+    d.SetActive(true);
+    EXPECT_TRUE(e.IsActiveInTree());
+    c.SetParent(nullptr);
+    check("C a root");
+    b.Destroy();
+    EXPECT_FALSE(b.IsActiveInTree());
+}
+
+TEST_F(LifecycleTest, OnlyComponentsThatMayStartWaitForTheStartPass) {
+    SceneObject& hidden = scene.CreateObject("Hidden");
+    hidden.SetActive(false);
+    for (int i = 0; i < 50; ++i) hidden.CreateChild("Row").Add<Probe>(journal, "row");
+    SceneObject& shown = scene.CreateObject("Shown");
+    Probe& late = shown.Add<Probe>(journal, "late", ExecutionOrder::Default + 1);
+    Probe& early = shown.Add<Probe>(journal, "early");
+    EXPECT_EQ(scene.WaitingToStartCount(), 2u);  // the hidden rows cost the start pass nothing
+    stepper.Step();
+    EXPECT_EQ(scene.WaitingToStartCount(), 0u);
+    EXPECT_EQ(Only(journal, ":start"), (Journal{"early:start", "late:start"}));
+
+    // Enabled, then disabled again before a pass: it waits once it is enabled again, and starts then.
+    journal.clear();
+    hidden.SetActive(true);
+    EXPECT_EQ(scene.WaitingToStartCount(), 50u);
+    hidden.SetActive(false);
+    stepper.Step();
+    EXPECT_TRUE(Only(journal, ":start").empty());
+    hidden.SetActive(true);
+    stepper.Step();
+    EXPECT_EQ(Only(journal, ":start").size(), 50u);
+    EXPECT_EQ(scene.WaitingToStartCount(), 0u);
+
+    // A start that enables a component earlier in the order starts it in the same frame; one that
+    // adds a component starts that too, before the late pass.
+    journal.clear();
+    SceneObject& more = scene.CreateObject("More");
+    Probe& first = more.Add<Probe>(journal, "first", ExecutionOrder::Default - 1);
+    first.SetEnabled(false);
+    Probe& trigger = more.Add<Probe>(journal, "trigger");
+    trigger.onStart = [&](Probe&) {
+        first.SetEnabled(true);
+        more.Add<Probe>(journal, "added");
+    };
+    stepper.Step();
+    EXPECT_EQ(Only(journal, ":start"), (Journal{"trigger:start", "first:start", "added:start"}));
+    (void)late;
+    (void)early;
+}
+
 TEST_F(LifecycleTest, SceneLoadKeepsOnlySurvivingRoots) {
     int hookCalls = 0;
     const auto hook = Scene::BeforeFirstLoad().Add([&] { ++hookCalls; });
