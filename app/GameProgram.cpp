@@ -1,6 +1,7 @@
 #include "app/GameProgram.h"
 
 #include "app/GameScene.h"
+#include "app/ScreenTrace.h"
 #include "engine/app/App.h"
 #include "engine/app/DesktopBounds.h"
 #include "engine/core/FreeMemory.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -119,10 +121,13 @@ int RunGame(int argc, const char* const* argv)
 
     std::int64_t ran = 0;
     bool gameStarted = true;
+    std::optional<ScreenTrace> trace;
+    if (options.traceScreens) trace.emplace(std::cout);
     while (!app.QuitRequested() && (options.frames < 0 || ran < options.frames)) {
         const Clock::time_point frameStarted = Clock::now();
         app.Frame();
         ++ran;
+        if (trace) trace->Look(app.GetScene());
         if (ran == 1) Engine::ReturnFreeMemory();
         if (ran == 1) {
             if (options.startupTimes) {

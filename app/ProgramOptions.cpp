@@ -7,13 +7,15 @@ namespace Brimwell::Program {
 
 const char* const Usage =
     "usage: brimwell [--data-dir DIR] [--assets DIR] [--headless FRAMES | --frames FRAMES] [--screenshot PATH]\n"
-    "                [--startup-times] [--help]\n"
+    "                [--startup-times] [--trace-screens] [--help]\n"
     "  --data-dir DIR     keep the player's data in DIR\n"
     "  --assets DIR       read the game's assets from DIR\n"
     "  --headless FRAMES  run FRAMES frames without a window, then save and exit\n"
     "  --frames FRAMES    run FRAMES frames in the window, then save and exit\n"
     "  --screenshot PATH  write the last frame of the run to PATH (a PNG)\n"
-    "  --startup-times    print the time from start to the first presented frame\n";
+    "  --startup-times    print the time from start to the first presented frame\n"
+    "  --trace-screens    print 'screen: NAME opened' once a screen or popup has opened and settled,\n"
+    "                     and 'screen: NAME closed' when it goes\n";
 
 namespace {
 
@@ -80,6 +82,8 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
             if (!TakeValue(argc, argv, i, "--screenshot", options.screenshot, error)) return std::nullopt;
         } else if (arg == "--startup-times") {
             options.startupTimes = true;
+        } else if (arg == "--trace-screens") {
+            options.traceScreens = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {

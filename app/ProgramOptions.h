@@ -1,11 +1,12 @@
 #pragma once
 // The game program's command line:
 //   brimwell [--data-dir DIR] [--assets DIR] [--headless FRAMES | --frames FRAMES] [--screenshot PATH]
-//            [--startup-times]
+//            [--startup-times] [--trace-screens]
 // --headless runs that many fixed-step frames on an offscreen surface of 1080 x 1920 and exits;
 // --frames runs that many frames in the window and exits; --screenshot writes the last frame of such a
 // run (it needs one of the two); --startup-times prints how long the start-up took to the first
-// presented frame. Without a frame count the window runs until it is closed or the process is told
+// presented frame; --trace-screens prints a line as each screen or popup opens and closes (what a
+// script driving the window waits for before it taps). Without a frame count the window runs until it is closed or the process is told
 // to stop.
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,7 @@ struct ProgramOptions {
     std::int64_t frames = -1;  // -1: until a quit is asked for
     std::string screenshot;
     bool startupTimes = false;
+    bool traceScreens = false;
     bool help = false;
 };
 

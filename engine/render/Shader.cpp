@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <sstream>
 #include <stdexcept>
@@ -186,6 +187,60 @@ std::unique_ptr<ShaderPass> Link(const std::string& label, const std::string& co
     return pass;
 }
 
+std::shared_ptr<const IAssetReader> ShaderReader(std::string& prefix);
+
+constexpr int MaxIncludeDepth = 8;
+
+// The file named by an include line, or empty when the line is not one.
+std::optional<std::string> IncludedName(const std::string& trimmed) {
+    if (trimmed.rfind("#include", 0) != 0) return std::nullopt;
+    const std::string rest = Trim(trimmed.substr(8));
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return std::string();
+    return rest.substr(1, rest.size() - 2);
+}
+
+void Expand(const std::string& shader, const std::string& where, const std::string& source, int depth, std::string& out) {
+    std::istringstream in(source);
+    std::string line;
+    int number = 0;
+    bool header = depth > 0;  // a piece's comment lines at its top describe it and stay out
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string t = Trim(line);
+        if (header && t.rfind("//", 0) == 0) continue;
+        header = false;
+        const std::optional<std::string> included = IncludedName(t);
+        if (!included) {
+            out += line + "\n";
+            continue;
+        }
+        const std::string at = where + "line " + std::to_string(number);
+        if (!ShaderLibrary::IsPlainPath(*included))
+            throw std::runtime_error("Shader '" + shader + "' " + at + ": an include names a plain relative file in quotes, not '" +
+                                     Trim(t.substr(8)) + "'");
+        if (depth >= MaxIncludeDepth)
+            throw std::runtime_error("Shader '" + shader + "' " + at + ": includes nest more than " + std::to_string(MaxIncludeDepth) +
+                                     " deep at '" + *included + "'");
+        std::string prefix;
+        const std::shared_ptr<const IAssetReader> reader = ShaderReader(prefix);
+        if (!reader->Exists(prefix + *included))
+            throw std::runtime_error("Shader '" + shader + "' " + at + ": the include '" + *included + "' is not in " + ShaderLibrary::Root());
+        Expand(shader, "in '" + *included + "' ", reader->ReadText(prefix + *included), depth + 1, out);
+    }
+}
+
+}  // namespace
+
+std::string Shader::ExpandIncludes(const std::string& name, const std::string& source) {
+    std::string out;
+    Expand(name, "", source, 0, out);
+    // A source without a newline at its end keeps it that way.
+    if (!source.empty() && source.back() != '\n' && !out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+namespace {
+
 // Shaders come through the asset door: "shaders/<name>.glsl" under the assets root, or "<name>.glsl"
 // under a shader folder set on its own (SetRoot or $BRIMWELL_SHADERS).
 std::shared_ptr<const IAssetReader> ShaderReader(std::string& prefix) {
@@ -216,11 +271,13 @@ Shader::~Shader() { LiveShaders().erase(this); }
 
 std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::string& source) {
     if (!Gl::HasContext()) throw InvalidOperationError("No graphics device exists.");
+    // Kept expanded: a device made again compiles what this one did, without the files.
+    const std::string expanded = ExpandIncludes(name, source);
     std::string common;
-    const std::vector<PassSource> sources = Split(name, source, common);
+    const std::vector<PassSource> sources = Split(name, expanded, common);
     std::shared_ptr<Shader> shader(new Shader());
     shader->name_ = name;
-    shader->source_ = source;
+    shader->source_ = expanded;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         shader->passes_.push_back(Link("Shader '" + name + "' pass " + std::to_string(i), common, sources[i]));
     }
@@ -311,21 +368,25 @@ std::string ShaderLibrary::Root() {
     return assets.empty() ? "shaders" : assets + "/shaders";
 }
 
-std::string ShaderLibrary::PathFor(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return {};
+bool ShaderLibrary::IsPlainPath(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = std::min(name.find('/', start), name.size());
         const std::string part = name.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return {};
+        if (part.empty() || part == "." || part == "..") return false;
         for (const char c : part) {
             const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                                c == '-' || c == '.';
-            if (!plain) return {};
+            if (!plain) return false;
         }
         start = slash + 1;
     }
-    return Root() + "/" + name + ".glsl";
+    return true;
+}
+
+std::string ShaderLibrary::PathFor(const std::string& name) {
+    return IsPlainPath(name) ? Root() + "/" + name + ".glsl" : std::string();
 }
 
 void ShaderLibrary::Clear() { TheLibrary().loaded.clear(); }

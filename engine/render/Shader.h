@@ -6,6 +6,10 @@
 // File form: lines before the first "#pass" are shared by every stage of every pass. Each
 // "#pass N" (numbered 0, 1, ... in order) holds an optional "#blend" line, then "#vertex" and
 // "#fragment" sections. The "#version 300 es" line and default precisions are added by the loader.
+// A line `#include "Brimwell/Parts/TintVertex.glsli"` anywhere stands for the lines of that file
+// (a plain relative path in the shader folder, read like the shaders; includes may nest 8 deep),
+// less the comment lines at its top, which describe the piece and stay out of the shader. Line
+// numbers in messages count the lines as expanded.
 //   #blend alpha              straight alpha: src alpha, one minus src alpha (the default)
 //   #blend alpha-keep-target  the same for colour, but the target's alpha stays as it was
 //   #blend off                the pass writes its output as it stands
@@ -32,6 +36,10 @@ public:
     // Compiles `source` (the file form above). Throws std::runtime_error with the compiler's log,
     // the shader name and the pass when a stage does not compile or link, or the form is wrong.
     static std::shared_ptr<Shader> FromSource(const std::string& name, const std::string& source);
+    // `source` with its includes replaced by what they stand for; needs no device. Throws
+    // std::runtime_error naming the shader, the line and the include that is missing, not a plain
+    // path, or nested too deep.
+    static std::string ExpandIncludes(const std::string& name, const std::string& source);
     // The shader of that name from the library, or null when there is no such file or it does not
     // compile (the reason goes to the error log). A drawer with a null shader draws nothing.
     static std::shared_ptr<Shader> Find(const std::string& name);
@@ -68,6 +76,8 @@ public:
     // The file a name maps to, or empty when the name is not a plain relative path (no "..", no
     // leading "/", only letters, digits, '_', '-', '.' and '/').
     static std::string PathFor(const std::string& name);
+    // The same rule for a name that is used as it stands (an include's file name).
+    static bool IsPlainPath(const std::string& name);
     // Forgets every loaded shader (the device went away, or the root changed).
     static void Clear();
 };

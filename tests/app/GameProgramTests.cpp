@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <fstream>
 #include <poll.h>
 #include <string>
@@ -37,7 +39,14 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-// A running copy of the program; its stdout and stderr are read through one pipe.
+using Clock = std::chrono::steady_clock;
+
+// How long a test waits for what the program shows or for its end. Generous: the machine may be busy
+// with other work, and only a program that never shows it waits this long.
+constexpr std::chrono::seconds Patience{180};
+
+// A running copy of the program (or of a command that starts it) in a process group of its own, so
+// that whatever it started goes with it; its stdout and stderr are read through one pipe.
 class ProgramProcess {
 public:
     ProgramProcess(const std::vector<std::string>& args, const std::string& videoDriver)
@@ -46,6 +55,7 @@ public:
         if (::pipe(pipeEnds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::setpgid(0, 0);
             ::dup2(pipeEnds[1], 1);
             ::dup2(pipeEnds[1], 2);
             ::close(pipeEnds[0]);
@@ -59,37 +69,61 @@ public:
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
+        // Set here too, so that the group exists before either side goes on.
+        if (pid_ > 0) ::setpgid(pid_, pid_);
         ::close(pipeEnds[1]);
         out_ = pipeEnds[0];
     }
     ~ProgramProcess()
     {
         if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
+            ::kill(-pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
         if (out_ >= 0) ::close(out_);
     }
 
-    // Reads output until `text` appears (true) or the process ends or the time runs out (false).
-    bool WaitFor(const std::string& text, int seconds = 60)
+    // Reads output until `text` appears (true) or the output ends or the time runs out (false).
+    bool WaitFor(const std::string& text, std::chrono::seconds patience = Patience)
     {
-        for (int waited = 0; waited < seconds * 10; ++waited) {
-            if (output_.find(text) != std::string::npos) return true;
-            if (!ReadSome(100)) return output_.find(text) != std::string::npos;
+        const Clock::time_point deadline = Clock::now() + patience;
+        while (output_.find(text) == std::string::npos) {
+            if (Clock::now() >= deadline || !ReadSome(100)) return output_.find(text) != std::string::npos;
         }
+        return true;
+    }
+    const std::string& Output() const noexcept { return output_; }
+    void Signal(int signal) { ::kill(pid_, signal); }
+    // The process has not ended yet.
+    bool Running()
+    {
+        int status = 0;
+        if (reaped_ || ::waitpid(pid_, &status, WNOHANG) != pid_) return !reaped_;
+        reaped_ = true;
+        status_ = status;
         return false;
     }
-    void Signal(int signal) { ::kill(pid_, signal); }
-    // Reads to the end and reaps the process.
-    Outcome Finish()
+    // Reads to the end and reaps the process; one that has not ended within `patience` is killed with
+    // its group and answers status -1, its output saying so.
+    Outcome Finish(std::chrono::seconds patience = Patience)
     {
-        while (ReadSome(1000)) {
+        const Clock::time_point deadline = Clock::now() + patience;
+        bool ended = true;
+        while (ReadSome(100)) {
+            if (Clock::now() >= deadline) {
+                ended = false;
+                break;
+            }
         }
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        reaped_ = true;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output_};
+        if (!ended) {
+            ::kill(-pid_, SIGKILL);
+            output_ += "\n[the program had not ended after " + std::to_string(patience.count()) + " s: killed]\n";
+        }
+        if (!reaped_) {
+            ::waitpid(pid_, &status_, 0);
+            reaped_ = true;
+        }
+        return {ended && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1, output_};
     }
 
 private:
@@ -108,6 +142,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     bool reaped_ = false;
+    int status_ = 0;
     std::string output_;
 };
 
@@ -176,9 +211,8 @@ TEST(GameProgramTest, SigtermMidStageExitsZeroAndTheNextStartResumesTheStage)
         game->Flow().OnApplicationQuit();
     }
 
-    ProgramProcess program({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--startup-times"}, "offscreen");
-    ASSERT_TRUE(program.WaitFor("first frame presented")) << "the program never drew its first frame";
-    ::usleep(300 * 1000);  // a few frames of the running game
+    ProgramProcess program({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--trace-screens"}, "offscreen");
+    ASSERT_TRUE(program.WaitFor("screen: Home opened")) << "the program never showed Home\n" << program.Output();
     program.Signal(SIGTERM);
     const Outcome ended = program.Finish();
     ASSERT_EQ(ended.status, 0) << ended.output;
@@ -231,6 +265,36 @@ TEST(GameProgramTest, AMissingSceneIsAClearErrorNotAnEmptyWindow)
     const Outcome run = RunProgram({"--data-dir", data.Path(), "--assets", data.Path(), "--headless", "2"});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("the game's scene could not be built"), std::string::npos) << run.output;
+}
+
+// `command` on a virtual X screen of 1280 x 1024 (xvfb-run), whose first line says the display and
+// its authority file ("x-display :N FILE") for the test's own commands there.
+std::vector<std::string> OnVirtualScreen(std::vector<std::string> command)
+{
+    std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c",
+                                     "echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
+    args.insert(args.end(), command.begin(), command.end());
+    return args;
+}
+
+// The display the script above told, as environment settings for a command of the test's own; empty
+// when it has not told.
+std::string DisplayOf(const std::string& output)
+{
+    const std::size_t at = output.find("x-display :");
+    if (at == std::string::npos) return {};
+    std::istringstream line(output.substr(at + 10, output.find('\n', at) - at - 10));
+    std::string display, authority;
+    line >> display >> authority;
+    return "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' ";
+}
+
+// An xdotool command on that display, given a generous while to finish (the window search waits for
+// the window); its exit status.
+int OnDisplay(const std::string& display, const std::string& command)
+{
+    const std::string line = display + "timeout " + std::to_string(Patience.count()) + " sh -c '" + command + "' >/dev/null 2>&1";
+    return std::system(line.c_str());
 }
 
 // A copy of the committed assets with one file spoilt, for a run of the program pointed at it.
@@ -336,9 +400,8 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
     Testing::TempFolder data;
     const std::string shot = data.File("window.png");
     // Three seconds at the window's pace: Home with its intro played.
-    const Outcome run = RunProgram({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", BRIMWELL_PROGRAM,
-                             "--data-dir", data.Path(), "--frames", "180", "--screenshot", shot},
-                            "");
+    const Outcome run =
+        RunProgram(OnVirtualScreen({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--frames", "180", "--screenshot", shot}), "");
     ASSERT_EQ(run.status, 0) << run.output;
     // 1080 x 1920 scaled to fit a 1024-pixel-high desktop, the portrait shape kept.
     const auto [width, height] = PngSize(shot);
@@ -357,27 +420,30 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
 }
 
 // The exit popup's Exit, as a player reaches it in the window: the back key on Home opens the popup,
-// a click on Exit ends the program, which saves and exits 0 with no signal. The window is the desktop
-// fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 430 canvas units below the centre.
+// a click on Exit ends the program, which saves and exits 0 with no signal. Each step waits for the
+// program's own word that the screen it needs has opened and settled (--trace-screens). The window
+// is the desktop fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 430 canvas units below
+// the centre.
 TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (bash scripts/setup installs both)";
     }
     Testing::TempFolder data;
-    const std::string script = std::string("export SDL_AUDIODRIVER=dummy; unset SDL_VIDEODRIVER; ") + "'" + BRIMWELL_PROGRAM +
-                               "' --data-dir '" + data.Path() + "' & pid=$!; " +
-                               "wid=$(xdotool search --sync --onlyvisible --name Brimwell | head -1); sleep 3; "
-                               "xdotool windowfocus --sync \"$wid\"; xdotool key Escape; sleep 1.5; "
-                               "kill -0 $pid 2>/dev/null && echo alive-after-back; "
-                               "xdotool mousemove --window \"$wid\" 270 695 click 1; "
-                               "for i in $(seq 1 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
-                               "if kill -0 $pid 2>/dev/null; then echo still-running; kill -TERM $pid; fi; "
-                               "wait $pid; echo exit=$?";
-    const Outcome run = RunProgram({"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c", script}, "");
-    EXPECT_NE(run.output.find("alive-after-back"), std::string::npos) << "the back key alone must not end the game\n" << run.output;
-    EXPECT_EQ(run.output.find("still-running"), std::string::npos) << "Exit did not end the program\n" << run.output;
-    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    ProgramProcess program(OnVirtualScreen({BRIMWELL_PROGRAM, "--data-dir", data.Path(), "--trace-screens"}), "");
+    ASSERT_TRUE(program.WaitFor("screen: Home opened")) << "the window never showed Home\n" << program.Output();
+    const std::string display = DisplayOf(program.Output());
+    ASSERT_FALSE(display.empty()) << program.Output();
+    const std::string window = "$(xdotool search --sync --onlyvisible --name Brimwell | head -1)";
+    ASSERT_EQ(OnDisplay(display, "w=" + window + "; xdotool windowfocus --sync $w && xdotool key --window $w Escape"), 0)
+        << program.Output();
+    ASSERT_TRUE(program.WaitFor("screen: Exit opened")) << "the back key on Home opened no exit popup\n" << program.Output();
+    EXPECT_TRUE(program.Running()) << "the back key alone must not end the game\n" << program.Output();
+
+    // Its status is not looked at: the click ends the program, and xdotool may find the window gone.
+    OnDisplay(display, "xdotool mousemove --window " + window + " 270 695 click 1");
+    const Outcome ended = program.Finish();
+    EXPECT_EQ(ended.status, 0) << "Exit did not end the program with status 0\n" << ended.output;
     auto game = Services(data.Path());
     EXPECT_EQ(game->Store().LoadStatus(), Save::SaveLoadStatus::Loaded);
 }

@@ -1,5 +1,7 @@
 #include "tests/app/ScreenTour.h"
 
+#include "tests/app/KitPage.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/flow/BackNavigator.h"
@@ -18,9 +20,11 @@
 #include "view/screens/HomeScreen.h"
 #include "view/screens/ShopPopup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace Brimwell::Testing {
 namespace {
@@ -253,6 +257,17 @@ std::vector<TourStop> ScreenTour()
                         game.Frames(9);
                         return ok && game.Board()->IsBusy();
                     }));
+    // The same pour caught in flight at chosen times: the source lifted and tilting, then pouring.
+    for (const char* at : {"0.30", "0.45"}) {
+        tour.push_back(Stop(std::string("pour-") + at, std::string("stage 1, first pour ") + at + " s in", [at](GameSceneDriver& game) {
+                            if (!WaitForHome(game) || !PlayStage(game, 1)) return false;
+                            const auto move = Play(game)->NextStoredSolutionMove();
+                            if (!TapPour(game, move.From, move.To)) return false;
+                            // The tap's own frame counts: the pour began with it.
+                            game.Seconds(std::stod(at) - 1.0 / 60.0);
+                            return game.Board()->IsBusy();
+                        }));
+    }
     tour.push_back(Stop("result", "stage 1 solved", [](GameSceneDriver& game) {
                         const bool ok = StageOneSolved(game);
                         game.Seconds(1.3);
@@ -405,6 +420,44 @@ std::vector<TourStop> ScreenTour()
                         if (!shop || !SelectTab(game, "Bottles")) return false;
                         game.Seconds(1.0);
                         return PreviewSecondCard(game, shop->Bottles());
+                    }));
+    // Each mechanic's tip over the first stage that has it, for a player who has seen every other tip.
+    const struct {
+        Flags flag;
+        const char* name;
+    } mechanics[] = {{Flags::HiddenLayers, "hidden"}, {Flags::FrozenBottles, "frozen"}, {Flags::LockedBottles, "locked"},
+                     {Flags::MoveLimit, "move-limit"},  {Flags::ColorCaps, "caps"},        {Flags::NarrowNecks, "necks"},
+                     {Flags::Stones, "stones"},         {Flags::Bombs, "bombs"},           {Flags::Tight, "tight"}};
+    for (const auto& mechanic : mechanics) {
+        const Flags flag = mechanic.flag;
+        tour.push_back(Stop(std::string("tip-") + mechanic.name, "first stage with " + Puzzle::ToString(flag), [flag](GameSceneDriver& game) {
+                            if (!WaitForHome(game)) return false;
+                            const int id = FirstStageWhere(game, [flag](const Puzzle::StageDefinition& s) { return Puzzle::HasFlag(s.specialRules, flag); });
+                            game.Services()->Store().Data().seenMechanics = ~static_cast<std::int32_t>(flag);
+                            const bool ok = id > 0 && PlayStage(game, id, false);
+                            game.Seconds(1.2);
+                            return ok && game.IsShown("UI/SafeArea/Tip");
+                        }));
+    }
+    tour.push_back(Stop("tutorial-destination", "stage 1, the source lifted", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game) || !PlayStage(game, 1)) return false;
+                        game.Seconds(0.5);
+                        const auto move = Play(game)->NextStoredSolutionMove();
+                        if (!game.TapBottle(move.From)) return false;
+                        game.Seconds(1.0);
+                        return Play(game)->SelectedContainer() == move.From;
+                    }));
+    // The map further on: past the first world's end, and at the last stages.
+    for (const int reached : {45, 995}) {
+        tour.push_back(Stop("map-" + std::to_string(reached), "Map, stage " + std::to_string(reached) + " reached", [reached](GameSceneDriver& game) {
+                            if (!WaitForHome(game)) return false;
+                            auto& data = game.Services()->Store().Data();
+                            data.highestUnlockedStage = std::max(data.highestUnlockedStage, reached);
+                            return OpenFromHome(game, "Menu/Map", 1.2) && StateOf(game) == GameState::StageSelection;
+                        }));
+    }
+    tour.push_back(Stop("kit", "the interface kit alone", [](GameSceneDriver& game) {
+                        return WaitForHome(game) && ShowKitPage(game);
                     }));
     return tour;
 }

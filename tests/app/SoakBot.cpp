@@ -14,6 +14,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,19 @@ long ProcField(const char* field)
     return 0;
 }
 
+// The pours the bot still makes to solve the play along its stored solution: the moves off it undone,
+// then the rest of the solution.
+int MovesToSolve(const Gameplay::PuzzleSession& play)
+{
+    const auto& solution = play.StoredSolution();
+    const auto& history = play.History();
+    std::size_t prefix = 0;
+    while (prefix < solution.size() && prefix < history.size() && history[prefix].From == solution[prefix].From &&
+           history[prefix].To == solution[prefix].To)
+        ++prefix;
+    return static_cast<int>(history.size() - prefix + solution.size() - prefix);
+}
+
 }  // namespace
 
 long ResidentKb() { return ProcField("VmRSS"); }
@@ -87,6 +101,19 @@ std::string SoakReport::Summary() const
     for (const std::string& f : failures) out += "failure: " + f + "\n";
     for (const std::string& e : errorSamples) out += "error line: " + e + "\n";
     return out;
+}
+
+StageFrameBudget::StageFrameBudget(const SoakOptions& options, int solutionMoves)
+    : framesPerMove_(static_cast<std::uint64_t>(std::max(0, options.framesPerMove))),
+      framesPerDetour_(static_cast<std::uint64_t>(std::max(0, options.framesPerDetour))),
+      frames_(static_cast<std::uint64_t>(std::max(0, options.stageFrames)) +
+              framesPerMove_ * static_cast<std::uint64_t>(std::max(0, solutionMoves)))
+{
+}
+
+void StageFrameBudget::AddDetour(int moves)
+{
+    frames_ += framesPerDetour_ + framesPerMove_ * static_cast<std::uint64_t>(std::max(0, moves));
 }
 
 SoakBot::SoakBot(GameSceneDriver& game, SoakOptions options)
@@ -152,8 +179,9 @@ SoakReport SoakBot::Run()
         game_.ForgetLog();
         if (options_.progress) {
             char line[256];
-            std::snprintf(line, sizeof line, "stage %d done in %llu frames; resident %ld kB, heap in use %ld kB; failures %zu; errors %zu",
-                          stageId, static_cast<unsigned long long>(game_.FramesRun() - startFrame), ResidentKb(), HeapInUseKb(),
+            std::snprintf(line, sizeof line, "stage %d done in %llu frames (budget %llu); resident %ld kB, heap in use %ld kB; failures %zu; errors %zu",
+                          stageId, static_cast<unsigned long long>(game_.FramesRun() - startFrame),
+                          static_cast<unsigned long long>(lastBudget_), ResidentKb(), HeapInUseKb(),
                           report_.failures.size(), game_.Errors());
             options_.progress(line);
         }
@@ -262,8 +290,10 @@ bool SoakBot::PlayStage(int stageId)
 {
     const auto services = game_.Services();
     const std::uint64_t began = game_.FramesRun();
+    StageFrameBudget budget(options_, static_cast<int>(services->Flow().Session()->StoredSolution().size()));
     int missed = 0;
-    while (game_.FramesRun() - began < static_cast<std::uint64_t>(options_.frameBudgetPerStage)) {
+    while (game_.FramesRun() - began < budget.Frames()) {
+        lastBudget_ = budget.Frames();
         if (game_.QuitRequested()) return false;  // told to stop (a signal): the run ends here
         const int state = State();
         if (state == static_cast<int>(GameState::StageCompleted)) return true;
@@ -288,7 +318,13 @@ bool SoakBot::PlayStage(int stageId)
         DismissTips();
         if (services->Back().OpenDialogCount() > 0) CloseDialogs();
         if (Chance(options_.detourChance)) {
+            const int workBefore = MovesToSolve(*play);
+            const int poursBefore = play->TotalPours();
             StageDetour();
+            // A walk Home starts a new session: every pour of it came after the detour began.
+            const auto now = services->Flow().Session();
+            const int poured = !now ? 0 : now == play ? std::max(0, now->TotalPours() - poursBefore) : now->TotalPours();
+            budget.AddDetour(poured + (now ? std::max(0, MovesToSolve(*now) - workBefore) : 0));
             continue;
         }
         if (!play->IsOnStoredSolution()) {
@@ -307,7 +343,7 @@ bool SoakBot::PlayStage(int stageId)
             }
         }
     }
-    Fail("the stage took more than its frame budget");
+    Fail("the stage took more than its frame budget of " + std::to_string(budget.Frames()));
     return false;
 }
 
@@ -494,7 +530,11 @@ bool SoakBot::Pour(int from, int to)
 
 bool SoakBot::GetBackOnSolution()
 {
-    for (int guard = 0; guard < 40; ++guard) {
+    // One undo for each move off the solution (moves spent to the limit can be many more than a
+    // stage's solution), and room for the restarts and stuck popups on the way.
+    const auto start = game_.Services()->Flow().Session();
+    const int tries = 40 + (start ? start->MoveCount() : 0);
+    for (int guard = 0; guard < tries; ++guard) {
         const auto play = game_.Services()->Flow().Session();
         if (!play || play->IsSolved() || play->IsOnStoredSolution()) return true;
         if (State() == static_cast<int>(GameState::StageFailed)) {

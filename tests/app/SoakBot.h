@@ -29,11 +29,14 @@ struct SoakOptions {
     int stages = 5;
     int firstStage = 1;
     std::uint32_t seed = 1;
-    // Chance, before each stored-solution move, of one detour; and of a detour on Home.
+    // Chance, before each stored-solution move, of one detour (below 1, or no stage would end); and of
+    // a detour on Home.
     double detourChance = 0.25;
     double homeDetourChance = 0.5;
-    // Frames one stage may take before it counts as stuck for good.
-    int frameBudgetPerStage = 20000;
+    // What one stage may take before it counts as stuck for good (StageFrameBudget).
+    int stageFrames = 2400;
+    int framesPerMove = 120;
+    int framesPerDetour = 900;
     // Called after every stage with a one-line account (progress of a long run); may be empty.
     std::function<void(const std::string&)> progress;
 };
@@ -56,6 +59,23 @@ struct SoakReport {
 
     // The figures, one per line.
     std::string Summary() const;
+};
+
+// The frames a stage may take: its fixed part, a part for each move of its stored solution, and for
+// each detour the bot takes a part of its own and one for each pour it made and each move it added to
+// the way to the end (moves off the solution to undo, the moves a restart or a walk Home throws away).
+// A long stage with many detours so gets the time it really needs, and a stage that does not end
+// still runs out.
+class StageFrameBudget {
+public:
+    StageFrameBudget(const SoakOptions& options, int solutionMoves);
+    void AddDetour(int moves);
+    std::uint64_t Frames() const noexcept { return frames_; }
+
+private:
+    std::uint64_t framesPerMove_;
+    std::uint64_t framesPerDetour_;
+    std::uint64_t frames_;
 };
 
 // This process's resident set now and at its peak, in kB (0 when /proc cannot tell).
@@ -105,6 +125,7 @@ private:
     SoakOptions options_;
     std::mt19937 random_;
     SoakReport report_;
+    std::uint64_t lastBudget_ = 0;  // the frame budget of the stage played last
 };
 
 }  // namespace Brimwell::Testing

@@ -3,12 +3,16 @@
 // (1080 x 1920) and on a tall phone with a notch (1080 x 2400, the top 100 px inset); then lays each
 // shape's pictures out on one contact sheet with their names.
 //
-//   brimwell_gallery [--out DIR] [--only NAME]... [--shape phone|notch|both] [--jobs N]
+//   brimwell_gallery [--out DIR] [--only NAME[,NAME...]]... [--shape phone|notch|both]
+//                    [--size W H] [--notch PX] [--jobs N] [--list]
 //
 // Writes DIR/1080x1920/<state>.png, DIR/1080x2400-notch/<state>.png, DIR/sheet-1080x1920.png and
-// DIR/sheet-1080x2400-notch.png (DIR defaults to "gallery"). A state the game could not be driven to is
-// photographed as it stands and captioned "not reached"; the exit status is then 1. Each state runs in
-// a process of its own, N at a time (default 3).
+// DIR/sheet-1080x2400-notch.png (DIR defaults to "gallery"). --only photographs the states named (a
+// name unknown to the tour is an error); --size and --notch photograph on one screen of that size
+// (1080 x 1920 unless given) with a notch of PX pixels at the top instead, into DIR/WxH or
+// DIR/WxH-notchPX; --list prints the states' names and what each shows. A state the game could not be
+// driven to is photographed as it stands and captioned "not reached"; the exit status is then 1. Each
+// state runs in a process of its own, N at a time (default 3).
 #include "engine/render/Image.h"
 #include "engine/ui/GlyphBitmap.h"
 #include "tests/app/GameSceneDriver.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -141,6 +146,43 @@ int PhotographOne(const Shape& shape, const TourStop& stop, const std::string& f
     return reached ? 0 : 3;
 }
 
+constexpr const char* PhoneName = "1080x1920";
+constexpr const char* NotchedPhoneName = "1080x2400-notch";
+
+// A screen of `width` x `height` with the top `notch` pixels inset, named as its pictures' folder.
+Shape CustomShape(int width, int height, int notch)
+{
+    GameSceneOptions options;
+    options.width = width;
+    options.height = height;
+    if (notch > 0) options.safeArea = Engine::Rect{0, 0, static_cast<float>(width), static_cast<float>(height - notch)};
+    return {std::to_string(width) + "x" + std::to_string(height) + (notch > 0 ? "-notch" + std::to_string(notch) : ""), options};
+}
+
+// The shape a folder name stands for ("1080x1920", "1080x2400-notch", "540x960-notch40"); none when
+// the name is none of them.
+std::optional<Shape> ShapeNamed(const std::string& name)
+{
+    if (name == PhoneName) return Shape{name, GameSceneOptions::Phone()};
+    if (name == NotchedPhoneName) return Shape{name, GameSceneOptions::NotchedPhone()};
+    int width = 0, height = 0, notch = 0, used = 0;
+    if (std::sscanf(name.c_str(), "%dx%d-notch%d%n", &width, &height, &notch, &used) == 3 ||
+        std::sscanf(name.c_str(), "%dx%d%n", &width, &height, &used) == 2) {
+        const Shape shape = CustomShape(width, height, notch);
+        if (used == static_cast<int>(name.size()) && shape.name == name) return shape;
+    }
+    return std::nullopt;
+}
+
+// A whole number of at least `least`, or none.
+std::optional<int> Whole(const char* text, int least)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < least || value > 100000) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 // Runs this program again for one state; answers its exit status (-1 when it did not exit).
 pid_t Spawn(const std::string& shape, const std::string& stop, const std::string& file)
 {
@@ -161,36 +203,72 @@ int main(int argc, char** argv)
     std::set<std::string> only;
     std::string shapes = "both";
     int jobs = 3;
-    const std::vector<Shape> all = {{"1080x1920", GameSceneOptions::Phone()}, {"1080x2400-notch", GameSceneOptions::NotchedPhone()}};
+    std::optional<int> width, height, notch;
+    bool list = false;
     const std::vector<TourStop> tour = ScreenTour();
+    const auto usage = [] {
+        std::cerr << "usage: brimwell_gallery [--out DIR] [--only NAME[,NAME...]]... [--shape phone|notch|both]\n"
+                     "                        [--size W H] [--notch PX] [--jobs N] [--list]\n";
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--one" && i + 3 < argc) {
             // Each state is photographed in a process of its own: a fresh start with nothing left over
             // from the one before (caches, the device, the host).
-            const std::string shape = argv[i + 1], name = argv[i + 2], file = argv[i + 3];
-            for (const Shape& s : all)
-                for (const TourStop& stop : tour)
-                    if (s.name == shape && stop.name == name) return PhotographOne(s, stop, file);
+            const std::string name = argv[i + 2], file = argv[i + 3];
+            const std::optional<Shape> shape = ShapeNamed(argv[i + 1]);
+            for (const TourStop& stop : tour)
+                if (shape && stop.name == name) return PhotographOne(*shape, stop, file);
             return 2;
         }
         if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
         } else if (a == "--only" && i + 1 < argc) {
-            only.insert(argv[++i]);
-        } else if (a == "--jobs" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            jobs = std::atoi(argv[++i]);
+            std::string names = argv[++i];
+            for (std::size_t start = 0; start <= names.size();) {
+                const std::size_t comma = std::min(names.find(',', start), names.size());
+                if (comma > start) only.insert(names.substr(start, comma - start));
+                start = comma + 1;
+            }
+        } else if (a == "--jobs" && i + 1 < argc && Whole(argv[i + 1], 1)) {
+            jobs = *Whole(argv[++i], 1);
         } else if (a == "--shape" && i + 1 < argc && (std::string(argv[i + 1]) == "phone" || std::string(argv[i + 1]) == "notch" ||
                                                       std::string(argv[i + 1]) == "both")) {
             shapes = argv[++i];
+        } else if (a == "--size" && i + 2 < argc && Whole(argv[i + 1], 64) && Whole(argv[i + 2], 64)) {
+            width = Whole(argv[i + 1], 64);
+            height = Whole(argv[i + 2], 64);
+            i += 2;
+        } else if (a == "--notch" && i + 1 < argc && Whole(argv[i + 1], 0)) {
+            notch = Whole(argv[++i], 0);
+        } else if (a == "--list") {
+            list = true;
         } else {
-            std::cerr << "usage: brimwell_gallery [--out DIR] [--only NAME]... [--shape phone|notch|both] [--jobs N]\n";
+            return usage();
+        }
+    }
+    if (list) {
+        for (const TourStop& stop : tour) std::cout << stop.name << "  " << stop.note << "\n";
+        return 0;
+    }
+    for (const std::string& name : only) {
+        if (std::none_of(tour.begin(), tour.end(), [&](const TourStop& stop) { return stop.name == name; })) {
+            std::cerr << "brimwell_gallery: no state is named '" << name << "' (--list names them)\n";
             return 2;
         }
     }
     std::vector<Shape> chosen;
-    if (shapes != "notch") chosen.push_back(all[0]);
-    if (shapes != "phone") chosen.push_back(all[1]);
+    if (width || notch) {
+        if (notch && *notch >= height.value_or(1920)) {
+            std::cerr << "brimwell_gallery: the notch must be lower than the screen\n";
+            return 2;
+        }
+        chosen.push_back(CustomShape(width.value_or(1080), height.value_or(1920), notch.value_or(0)));
+    } else {
+        if (shapes != "notch") chosen.push_back(*ShapeNamed(PhoneName));
+        if (shapes != "phone") chosen.push_back(*ShapeNamed(NotchedPhoneName));
+    }
 
     bool allReached = true;
     for (const Shape& shape : chosen) {

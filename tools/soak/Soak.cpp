@@ -6,7 +6,7 @@
 //
 // --stages: how many stages to complete (default 1000, every stage of the game from --first on);
 // --first: the stage to start at (default 1); --size: the screen (default 1080 x 1920); --notch: a
-// 100 px inset at the top; --detours: the chance of a detour before each move (default 0.25);
+// 100 px inset at the top; --detours: the chance of a detour before each move (default 0.25, below 1);
 // --home-detours: the chance of a visit to a menu on Home before a stage (default 0.5);
 // --no-finish: do not wait for the GPU after each frame (the software rasteriser then queues frames).
 // Exit status 0 when nothing failed and no error line was logged, 1 otherwise, 2 for a bad command line.
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
             soak.seed = static_cast<std::uint32_t>(v);
             game.seed = soak.seed;
             ++i;
-        } else if (a == "--detours" && i + 1 < argc && Number(argv[i + 1], v) && v >= 0 && v <= 1) {
+        } else if (a == "--detours" && i + 1 < argc && Number(argv[i + 1], v) && v >= 0 && v < 1) {
             soak.detourChance = v;
             ++i;
         } else if (a == "--home-detours" && i + 1 < argc && Number(argv[i + 1], v) && v >= 0 && v <= 1) {

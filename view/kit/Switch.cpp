@@ -5,21 +5,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectNode.h"
 #include "engine/ui/UiImage.h"
-#include "view/art/ArtCatalog.h"
 #include "view/kit/Ease.h"
 #include "view/kit/Tween.h"
 #include "view/kit/Ui.h"
 
 namespace Brimwell::View {
 
-Switch& Switch::Create(Engine::SceneObject* parent, const ArtCatalog& art, Engine::Vec2 position, std::function<void()> onToggle) {
-    Engine::Button& button = Ui::AddButton("Switch", parent, art.toggleOn, Ui::Center, position, std::move(onToggle));
+Switch& Switch::Create(Engine::SceneObject* parent, SwitchArt art, Engine::Vec2 position, std::function<void()> onToggle) {
+    Engine::Button& button = Ui::AddButton("Switch", parent, art.on, Ui::Center, position, std::move(onToggle));
     Switch& toggle = button.Object().Add<Switch>();
-    toggle.art_ = &art;
     toggle.button_ = button;
     toggle.track_ = button.Object().Get<Engine::UiImage>();
-    Engine::UiImage& knob = Ui::AddImage("Knob", &button.Object(), art.toggleKnob, Ui::Center, KnobAt(true));
+    Engine::UiImage& knob = Ui::AddImage("Knob", &button.Object(), art.knob, Ui::Center, KnobAt(true));
     toggle.knob_ = knob.Node();
+    toggle.art_ = std::move(art);
     return toggle;
 }
 
@@ -27,7 +26,7 @@ void Switch::SetButton(Engine::Button* button) { button_ = button; }
 
 void Switch::Set(bool on, bool animate) {
     isOn_ = on;
-    if (Engine::UiImage* track = track_.Get(); track && art_) track->sprite = on ? art_->toggleOn : art_->toggleOff;
+    if (Engine::UiImage* track = track_.Get()) track->sprite = on ? art_.on : art_.off;
     if (slide_) {
         StopRoutine(slide_);
         slide_ = {};

@@ -7,33 +7,39 @@
 // pressed look); the owner decides and shows the new state with Set. A new switch looks "on" while
 // IsOn is still false, so its owner calls Set right after Create.
 //
-// The switch keeps a pointer to the art catalog, which must outlive it (the view root holds the one
-// catalog for the game's life). Disabling it (hiding its page) snaps the knob to its resting place.
+// The caller hands over the three pictures, which the switch keeps. Disabling it (hiding its page)
+// snaps the knob to its resting place.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <memory>
 
 namespace Brimwell::Engine {
 class Button;
 class RectNode;
 class SceneObject;
+class Sprite;
 class UiImage;
 }  // namespace Brimwell::Engine
 
 namespace Brimwell::View {
 
-struct ArtCatalog;
+struct SwitchArt {
+    std::shared_ptr<Engine::Sprite> on;    // the track when on
+    std::shared_ptr<Engine::Sprite> off;   // the track when off
+    std::shared_ptr<Engine::Sprite> knob;
+};
 
 class Switch : public Engine::Component {
 public:
     static constexpr float Travel = 40.0f;
     static constexpr float SlideSeconds = 0.18f;
 
-    // A centre-anchored "Switch" button (track toggleOn, at its native size, clicks call onToggle) with
-    // a "Knob" image (toggleKnob) at the "on" place.
-    static Switch& Create(Engine::SceneObject* parent, const ArtCatalog& art, Engine::Vec2 position, std::function<void()> onToggle);
+    // A centre-anchored "Switch" button (track art.on, at its native size, clicks call onToggle) with a
+    // "Knob" image (art.knob) at the "on" place.
+    static Switch& Create(Engine::SceneObject* parent, SwitchArt art, Engine::Vec2 position, std::function<void()> onToggle);
     // The knob's anchored position relative to the track's centre: (-40, 2) on, (40, 2) off.
     static constexpr Engine::Vec2 KnobAt(bool on) { return {on ? -Travel : Travel, 2.0f}; }
 
@@ -54,7 +60,7 @@ protected:
 private:
     Engine::Routine Slide(Engine::Vec2 target);
 
-    const ArtCatalog* art_ = nullptr;
+    SwitchArt art_;
     Engine::Ref<Engine::UiImage> track_;
     Engine::Ref<Engine::RectNode> knob_;
     Engine::Ref<Engine::Button> button_;

@@ -44,6 +44,7 @@ public:
 
     // True once the intro of this run has played (or was cut short into its end state).
     bool IntroDone() const noexcept { return introDone_; }
+    bool IsSettled() const noexcept override { return ScreenView::IsSettled() && introDone_; }
     // True once the intro has been started; it never starts again in this screen's life.
     bool IntroPlayed() const noexcept { return introPlayed_; }
 

@@ -26,7 +26,14 @@ void ScreenView::SetVisible(bool visible) {
 
 Engine::Routine ScreenView::PopIn(Engine::RectNode& panel, float delay) {
     // The panel is held by reference: the routine belongs to the screen that owns the panel, so it
-    // stops before the panel can go.
+    // stops before the panel can go. A routine stopped halfway is destroyed, and the count with it.
+    struct Counted {
+        explicit Counted(int& count) : count_(count) { ++count_; }
+        ~Counted() { --count_; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+        int& count_;
+    } counted(poppingIn_);
     panel.Transform().SetLocalScale({0, 0, 0});
     if (delay > 0) co_await Tween::Wait(delay);
     co_await Tween::Run(0.32f, Ease::OutBack, [&panel](float t) {

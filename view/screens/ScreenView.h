@@ -33,9 +33,13 @@ public:
     // Nothing when visible equals IsShown; otherwise (de)activates the object and, on showing, OnShown.
     void SetVisible(bool visible);
 
+    // Shown, with nothing of its opening still under way (a pop-in; Home's intro): what the player sees
+    // stands where it stays, and a tap where a button is lands on it.
+    virtual bool IsSettled() const noexcept { return shown_ && poppingIn_ == 0; }
+
     // Scale 0, an optional wait of `delay` seconds, then a 0.32 s back-eased swell to scale 1 on
-    // unscaled time; start it on the screen's own component.
-    static Engine::Routine PopIn(Engine::RectNode& panel, float delay);
+    // unscaled time; start it on the screen's own component. The screen is not settled while it runs.
+    Engine::Routine PopIn(Engine::RectNode& panel, float delay);
 
 protected:
     virtual void Build() = 0;
@@ -45,6 +49,7 @@ private:
     std::shared_ptr<const ArtCatalog> art_;
     std::shared_ptr<Core::GameServices> services_;
     bool shown_ = false;
+    int poppingIn_ = 0;
 };
 
 }  // namespace Brimwell::View

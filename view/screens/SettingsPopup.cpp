@@ -42,7 +42,7 @@ Switch& SettingsPopup::Row(std::string rowName, float y, std::shared_ptr<Engine:
     Ui::AddImage("Label", &row.Object(), std::move(label), Ui::Center, {270 - 0.6f * labelSize.x, 6}, labelSize * 1.2f);
 
     auto control = std::make_shared<Engine::Ref<Switch>>();
-    Switch& made = Switch::Create(&row.Object(), art, {-320, 4}, [this, control, toggle = std::move(toggle)] {
+    Switch& made = Switch::Create(&row.Object(), {art.toggleOn, art.toggleOff, art.toggleKnob}, {-320, 4}, [this, control, toggle = std::move(toggle)] {
         Switch* pressed = control->Get();
         if (!pressed) return;
         toggle();

@@ -601,17 +601,7 @@ void main() {
 #pass 1
 #blend alpha-keep-target
 #vertex
-in vec3 a_Position;
-in vec4 a_Color;
-in vec2 a_UV;
-uniform mat4 _MatrixMVP;
-out vec4 v_Color;
-out vec2 v_UV;
-void main() {
-    v_Color = a_Color;
-    v_UV = a_UV;
-    gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
-}
+#include "Brimwell/Parts/TintVertex.glsli"
 #fragment
 uniform sampler2D _Motifs;
 in vec4 v_Color;

@@ -7,17 +7,7 @@
 #pass 0
 #blend premultiplied
 #vertex
-in vec3 a_Position;
-in vec4 a_Color;
-in vec2 a_UV;
-uniform mat4 _MatrixMVP;
-out vec4 v_Color;
-out vec2 v_UV;
-void main() {
-    v_Color = vec4(a_Color.rgb * a_Color.a, a_Color.a);
-    v_UV = a_UV;
-    gl_Position = _MatrixMVP * vec4(a_Position, 1.0);
-}
+#include "Brimwell/Parts/PremultipliedTintVertex.glsli"
 #fragment
 in vec4 v_Color;
 in vec2 v_UV;

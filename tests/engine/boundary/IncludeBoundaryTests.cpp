@@ -2,7 +2,8 @@
 // folder every target sees, so only reading the sources tells whether a header above the engine
 // includes them. Every header and source outside engine/ (tests and the engine's own demos and
 // benchmark excepted) must include none of SDL, GL/EGL, FreeType or OpenAL; engine/ includes nothing
-// from game/, view/ or host/.
+// from game/, view/ or host/; and the view's interface kit, at the bottom of the view, includes nothing
+// of its art, board or screens (what it draws, its callers hand over).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,6 +92,18 @@ TEST(IncludeBoundary, TheEngineIncludesNothingOfTheLayersAboveIt) {
         if (found.empty()) continue;
         faults.push_back(fs::relative(file, Root).string() + " includes " + found);
     }
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+TEST(IncludeBoundary, TheInterfaceKitIncludesNothingOfTheViewAboveIt) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"(view/(art|board|screens)/[^"]*)")re", std::regex::multiline);
+    std::vector<std::string> faults;
+    for (const fs::path& file : Sources(Root / "view" / "kit")) {
+        const std::string text = Read(file);
+        std::smatch match;
+        if (std::regex_search(text, match, include)) faults.push_back(fs::relative(file, Root).string() + " includes " + match[1].str());
+    }
+    EXPECT_FALSE(Sources(Root / "view" / "kit").empty());
     for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/ui/RectNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiImage.h"
-#include "view/art/ArtCatalog.h"
 #include "view/kit/PressFeedback.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +21,11 @@ namespace {
 class SwitchTest : public ::testing::Test {
 protected:
     SwitchTest() {
-        art.toggleOn = Testing::BlankSprite(160, 80, 100, "toggleOn");
-        art.toggleOff = Testing::BlankSprite(160, 80, 100, "toggleOff");
-        art.toggleKnob = Testing::BlankSprite(64, 64, 100, "toggleKnob");
+        art.on = Testing::BlankSprite(160, 80, 100, "toggleOn");
+        art.off = Testing::BlankSprite(160, 80, 100, "toggleOff");
+        art.knob = Testing::BlankSprite(64, 64, 100, "toggleKnob");
     }
-    ArtCatalog art;
+    SwitchArt art;
     Testing::KitScene ui;
     int taps = 0;
 

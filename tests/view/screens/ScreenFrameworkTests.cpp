@@ -152,16 +152,27 @@ TEST(ScreenFramework, PopInHoldsScaleZeroThroughItsDelayAndEndsAtOne) {
     screen.SetVisible(true);
     Engine::RectNode& panel = Ui::Place(Ui::Node("Panel", &screen.Object()), Ui::Center, {0, 0}, {100, 100});
 
-    screen.StartRoutine(ScreenView::PopIn(panel, 0.5f));
+    EXPECT_TRUE(screen.IsSettled());
+    screen.StartRoutine(screen.PopIn(panel, 0.5f));
     EXPECT_EQ(ScaleOf(panel), 0.0f);
     h.Frame(29);  // 0.483 s
     EXPECT_EQ(ScaleOf(panel), 0.0f);
     h.Frame(3);
     EXPECT_GT(ScaleOf(panel), 0.69f);
+    EXPECT_FALSE(screen.IsSettled()) << "settled while its panel still swells";
     h.Seconds(0.4f);
     EXPECT_EQ(ScaleOf(panel), 1.0f);
+    EXPECT_TRUE(screen.IsSettled());
 
-    screen.StartRoutine(ScreenView::PopIn(panel, 0));
+    // A pop-in cut short by hiding the screen leaves it settled the next time it shows.
+    screen.StartRoutine(screen.PopIn(panel, 0));
+    h.Frame(3);
+    screen.SetVisible(false);
+    EXPECT_FALSE(screen.IsSettled());
+    screen.SetVisible(true);
+    EXPECT_TRUE(screen.IsSettled());
+
+    screen.StartRoutine(screen.PopIn(panel, 0));
     h.Frame();
     EXPECT_GE(ScaleOf(panel), 0.7f);  // no delay: the swell starts at once
     float peak = 0;
