@@ -46,6 +46,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -440,7 +441,9 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.stop << (c.notch ? " 
 std::string CaseName(const testing::TestParamInfo<Case>& info)
 {
     std::string name = info.param.stop + (info.param.notch ? "_notch" : "_phone");
-    std::replace(name.begin(), name.end(), '-', '_');
+    // Test names take letters, digits and underscores only ("pour-0.30" becomes "pour_0_30").
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 }
 
