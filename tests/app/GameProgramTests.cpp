@@ -26,6 +26,7 @@
 #include <sstream>
 #include <fstream>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -268,11 +269,14 @@ TEST(GameProgramTest, AMissingSceneIsAClearErrorNotAnEmptyWindow)
 }
 
 // `command` on a virtual X screen of 1280 x 1024 (xvfb-run), whose first line says the display and
-// its authority file ("x-display :N FILE") for the test's own commands there.
+// its authority file ("x-display :N FILE") for the test's own commands there. The search for a free
+// display starts at a number drawn at random: two searches started at once from the same number both
+// take the first free one, and one program then talks to the other's server.
 std::vector<std::string> OnVirtualScreen(std::vector<std::string> command)
 {
-    std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c",
-                                     "echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
+    const unsigned start = 200 + std::random_device()() % 30000;
+    std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-n", std::to_string(start), "-s", "-screen 0 1280x1024x24",
+                                     "/bin/sh", "-c", "echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
     args.insert(args.end(), command.begin(), command.end());
     return args;
 }
