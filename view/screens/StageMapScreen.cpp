@@ -137,7 +137,7 @@ StageMapScreen::NodeView& StageMapScreen::CreateNode() {
     view->Root = button.Object().Get<Engine::RectNode>();
     view->Number = Ui::AddLabel("Number", &button.Object(), art.font, 54, Engine::Color::White(), Ui::Center, {0, 10}, {150, 90},
                                 Engine::TextAnchor::MiddleCenter, -1, std::nullopt, true);
-    view->Challenge = Ui::AddImage("Challenge", &button.Object(), art.challengeBadge, Ui::Center, {46, 46},
+    view->Challenge = Ui::AddImage("Challenge", &button.Object(), art.challengeBadge, Ui::Center, {46, 64},
                                    Ui::NativeSize(art.challengeBadge) * 0.7f);
     for (std::size_t i = 0; i < view->Stars.size(); ++i) {
         view->Stars[i] = Ui::AddImage("Star" + std::to_string(i), &button.Object(), art.starSmall, Ui::Center, {0, 0});

@@ -89,8 +89,8 @@ void TipBanner::Build() {
         {"CapRing",   RingOnly(art.capRing, art.bottle), {0, -20},  2.2f,           Flags::ColorCaps},
         {"Clamp",     art.neckClamp,                     {0, -10},  2.2f,           Flags::NarrowNecks},
         {"Stone",     art.stone,                         {0, 0},    2.4f,           Flags::Stones},
-        {"Bomb",      art.bomb,                          {0, -10},  2.1f,           Flags::Bombs},
-        {"BombDigit", art.digit5,                        {0, -8},   BombDigitScale, Flags::Bombs},
+        {"Bomb",      art.bomb,                          {0, -4},   2.1f,           Flags::Bombs},
+        {"BombDigit", art.digit5,                        {0, -2},   BombDigitScale, Flags::Bombs},
         {"Bottle",    art.addBottleButton,               {0, 0},    1.1f,           Flags::Tight},
         {"No",        art.noSign,                        {62, -52}, 0.9f,           Flags::Tight},
     };
