@@ -276,7 +276,7 @@ std::vector<std::string> OnVirtualScreen(std::vector<std::string> command)
 {
     const unsigned start = 200 + std::random_device()() % 30000;
     std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-n", std::to_string(start), "-s", "-screen 0 1280x1024x24",
-                                     "/bin/sh", "-c", "echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
+                                     "/bin/sh", "-c", "until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done; echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
     args.insert(args.end(), command.begin(), command.end());
     return args;
 }
