@@ -426,7 +426,7 @@ TEST(GameProgramTest, OpensAWindowUnderXvfbAndDraws)
 // The exit popup's Exit, as a player reaches it in the window: the back key on Home opens the popup,
 // a click on Exit ends the program, which saves and exits 0 with no signal. Each step waits for the
 // program's own word that the screen it needs has opened and settled (--trace-screens). The window
-// is the desktop fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 220 canvas units below
+// is the desktop fit of a 1280 x 1024 virtual screen (540 x 960); Exit sits 430 canvas units below
 // the centre.
 TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
 {
@@ -445,7 +445,7 @@ TEST(GameProgramTest, ExitInTheExitPopupSavesAndEndsTheProgramWithStatusZero)
     EXPECT_TRUE(program.Running()) << "the back key alone must not end the game\n" << program.Output();
 
     // Its status is not looked at: the click ends the program, and xdotool may find the window gone.
-    OnDisplay(display, "xdotool mousemove --window " + window + " 270 590 click 1");
+    OnDisplay(display, "xdotool mousemove --window " + window + " 270 695 click 1");
     const Outcome ended = program.Finish();
     EXPECT_EQ(ended.status, 0) << "Exit did not end the program with status 0\n" << ended.output;
     auto game = Services(data.Path());

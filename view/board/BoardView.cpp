@@ -118,6 +118,7 @@ void BoardView::Layout(bool animate) {
     const Vec3 eye = view_->Transform().Position();
     const Vec3 here = Transform().Position();
     Transform().SetPosition({eye.x, eye.y, here.z});
+    bottleArea_.reset();
     if (bottles_.empty()) return;
 
     const int n = static_cast<int>(bottles_.size());
@@ -148,12 +149,27 @@ void BoardView::Layout(bool animate) {
         const int m = CeilDiv(n - placed, rows - j);
         const float y = blockTop - scale * (c + (c + RowGap) * static_cast<float>(j));
         const float rowWidth = b * static_cast<float>(m) + Gap * static_cast<float>(m - 1);
+        const Engine::Rect row{-scale * rowWidth / 2, y, scale * rowWidth, scale * c};
+        if (!bottleArea_) {
+            bottleArea_ = row;
+        } else {
+            const float x0 = std::min(bottleArea_->x, row.x), y0 = std::min(bottleArea_->y, row.y);
+            const float x1 = std::max(bottleArea_->x + bottleArea_->width, row.x + row.width);
+            const float y1 = std::max(bottleArea_->y + bottleArea_->height, row.y + row.height);
+            bottleArea_ = Engine::Rect{x0, y0, x1 - x0, y1 - y0};
+        }
         for (int i = 0; i < m; ++i) {
             const float x = scale * (b / 2 + (b + Gap) * static_cast<float>(i)) - scale * rowWidth / 2;
             Place(placed + i, {x, y, 0}, scale, animate);
         }
         placed += m;
     }
+}
+
+std::optional<Engine::Rect> BoardView::BottleArea() const {
+    if (!bottleArea_ || bottles_.empty()) return std::nullopt;
+    const Vec3 origin = Transform().Position();
+    return Engine::Rect{bottleArea_->x + origin.x, bottleArea_->y + origin.y, bottleArea_->width, bottleArea_->height};
 }
 
 void BoardView::Place(int index, Vec3 position, float scale, bool animate) {

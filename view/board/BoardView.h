@@ -35,6 +35,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -104,6 +105,9 @@ public:
     // The bottle is the source or the destination of a running pour; false off the bottle list.
     bool IsBottleBusy(int index) const;
     std::span<BottleView* const> Bottles() const noexcept { return bottles_; }
+    // Where the last layout put the bottles, selection lift included, in world units (x, y bottom-left):
+    // their resting places, not where a placement animation has them now. Empty without bottles.
+    std::optional<Engine::Rect> BottleArea() const;
     const std::shared_ptr<Gameplay::PuzzleSession>& Session() const noexcept { return session_; }
     // Side of the latest pour, +1 or -1; hints shown since the board was made. For inspection.
     float LastPourDirection() const noexcept { return lastPourDirection_; }
@@ -182,6 +186,7 @@ private:
     float laidOutSize_ = 0;
     float laidOutTop_ = 0;
     float laidOutBottom_ = 0;
+    std::optional<Engine::Rect> bottleArea_;  // in the board's own frame
     float lastPourDirection_ = 1;
     int hintsShown_ = 0;
 };

@@ -25,7 +25,8 @@ void AchievementToast::Build() {
     Ui::AddImage("Medal", &pill.Object(), art.medal, Ui::Center, {PillSize.x / 2 - 58, 2}, Ui::NativeSize(art.medal) * 0.62f);
     Ui::AddImage("Title", &pill.Object(), art.newAchievementTitle, Ui::Center, {-34, 4},
                  Ui::NativeSize(art.newAchievementTitle) * 0.62f);
-    countBadge_ = Ui::AddImage("CountBadge", &pill.Object(), art.countBadge, Ui::Center, {PillSize.x / 2 - 26, 34},
+    // Off the medal's ribbon: on the pill's end, beside the medal.
+    countBadge_ = Ui::AddImage("CountBadge", &pill.Object(), art.countBadge, Ui::Center, {PillSize.x / 2 + 6, 30},
                                Ui::NativeSize(art.countBadge) * 0.5f);
     count_ = Ui::AddLabel("Count", &countBadge_->Object(), art.font, 34, Engine::Color::White(), Ui::Center, {0, 3}, {60, 50});
 }

@@ -47,8 +47,12 @@ constexpr float ListHeight(std::size_t rows) {
 constexpr float CapRingShare = 0.26f;
 
 // A filled bar in `track`, growing from the right as the interface reads right to left.
+// The fill is inset at its ends as much as it is at its top and bottom, so its round ends stay inside
+// the track's.
 UiImage& AddFill(SceneObject& track, const ArtCatalog& art, float width) {
-    UiImage& fill = Ui::AddImage("Fill", &track, art.barFill, Ui::Center, {0, 0}, Vec2{width, Ui::NativeSize(art.barFill).y});
+    const float inset = std::max(0.0f, Ui::NativeSize(art.barTrack).y - Ui::NativeSize(art.barFill).y);
+    UiImage& fill = Ui::AddImage("Fill", &track, art.barFill, Ui::Center, {0, 0},
+                                 Vec2{std::max(0.0f, width - inset), Ui::NativeSize(art.barFill).y});
     fill.type = Engine::ImageType::Filled;
     fill.fillOrigin = Engine::FillOrigin::Right;
     return fill;
@@ -57,7 +61,8 @@ UiImage& AddFill(SceneObject& track, const ArtCatalog& art, float width) {
 // A coin beside a gold amount at `at`; answers the label and hands the coin out.
 Engine::Label& AddReward(SceneObject& parent, const ArtCatalog& art, Vec2 at, UiImage*& coin) {
     coin = &Ui::AddImage("Coin", &parent, art.coin, Ui::Center, {at.x + 62, at.y}, Ui::NativeSize(art.coin) * 0.5f);
-    return Ui::AddLabel("Reward", &parent, art.font, 44, AchievementsPopup::Gold, Ui::Center, {at.x - 40, at.y + 4}, {170, 60},
+    // The amount ends (outline included) a few units short of the coin's left edge.
+    return Ui::AddLabel("Reward", &parent, art.font, 44, AchievementsPopup::Gold, Ui::Center, {at.x - 58, at.y + 4}, {170, 60},
                         Engine::TextAnchor::MiddleRight);
 }
 
@@ -184,7 +189,8 @@ void AchievementsPopup::BuildSummary() {
     UiImage& card = Ui::AddImage("Summary", &Object(), art.dayCard, Ui::Top, {0, SummaryY}, Vec2{RowWidth, SummaryHeight});
     SceneObject& summary = card.Object();
     Ui::AddImage("Medal", &summary, art.medal, Ui::Center, {404, 6}, Ui::NativeSize(art.medal) * 0.95f);
-    summaryCount_ = Ui::AddPersian("Count", &summary, art.font, 54, Ui::Ink, Ui::Center, {92, 34}, {520, 76}, "");
+    // Ends short of the medal's left edge.
+    summaryCount_ = Ui::AddPersian("Count", &summary, art.font, 54, Ui::Ink, Ui::Center, {80, 34}, {520, 76}, "");
     UiImage& track = Ui::AddImage("Track", &summary, art.barTrack, Ui::Center, {92, -36}, Vec2{520, Ui::NativeSize(art.barTrack).y});
     summaryFill_ = AddFill(track.Object(), art, 520);
     UiImage* coin = nullptr;

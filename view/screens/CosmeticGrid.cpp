@@ -36,7 +36,8 @@ using Cosmetics::CosmeticUnlock;
 namespace {
 
 constexpr float FirstTop = CosmeticGrid::TopPad + CosmeticGrid::CountHeight;  // 102
-constexpr float HeaderCentre = 59;
+// A little above the section's middle: the ribbons of the row below reach up towards the header.
+constexpr float HeaderCentre = 52;
 constexpr float CardCentre = CosmeticGrid::CardHeight / 2;  // 252
 
 bool HasLook(CosmeticCategory category, std::string_view id) {
@@ -147,7 +148,7 @@ void CosmeticGrid::Build(Engine::RectNode& area) {
     content_ = content;
     scroll.content = content;
 
-    count_ = Ui::AddPersian("Count", &content.Object(), art.font, 44, Engine::Color::White(), Ui::Top, {0, -64}, {900, CountHeight},
+    count_ = Ui::AddPersian("Count", &content.Object(), art.font, 44, Engine::Color::White(), Ui::Top, {0, -50}, {900, CountHeight},
                             "", Engine::TextAnchor::MiddleCenter, 2.5f, Ui::OutlineColor, false, false);
 
     float top = FirstTop;

@@ -64,7 +64,7 @@ public:
     static constexpr float TopPad = 26, CountHeight = 76;
     static constexpr float BottomPad = 80;
     static constexpr float ContentWidth = Columns * CardWidth + (Columns - 1) * ColumnGap;  // 988
-    static constexpr float PictureY = 50, NameY = -160, StatusY = -210;
+    static constexpr float PictureY = 50, NameY = -156, StatusY = -216;
     static constexpr int BakesPerFrame = 3;
     static constexpr float KeepMargin = 900;
     static constexpr float BakeMargin = 200;

@@ -16,7 +16,9 @@ void ExitPopup::Build() {
     constexpr Engine::Vec2 size{820, 640};
     Engine::UiImage& dimmer = Ui::AddDimmer(&Object(), 0.55f);
     dimmer.Object().Add<Engine::Button>().onClick.Add([this] { Close(); });
-    Engine::RectNode& panel = Ui::Place(Ui::Node("Panel", &Object()), Ui::Center, {0, -80}, size);
+    // Low enough that the title, in the logo's face, stands well clear of the dimmed logo and stage line
+    // above it and reads as the popup's own.
+    Engine::RectNode& panel = Ui::Place(Ui::Node("Panel", &Object()), Ui::Center, {0, -290}, size);
     panel_ = panel;
     Ui::AddImage("Background", &panel.Object(), art.popupPanel, Ui::Center, {0, 0}, size, true);
     Ui::AddImage("Title", &panel.Object(), art.exitTitle, Ui::Center, {0, 300});

@@ -43,6 +43,8 @@
 #include "view/screens/TipBanner.h"
 #include "view/screens/TutorialHand.h"
 
+#include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -177,6 +179,15 @@ void GameView::BuildScreens() {
     hud_ = CreateScreen<HudScreen>("Hud");
     tutorial_ = CreateScreen<TutorialHand>("Tutorial");
     tip_ = CreateScreen<TipBanner>("Tip");
+    tip_->keepInSight = [this]() -> std::optional<Engine::Rect> {
+        const BoardView* board = board_.Get();
+        const Engine::Camera* camera = worldCamera.Get();
+        const std::optional<Engine::Rect> area = board ? board->BottleArea() : std::nullopt;
+        if (!area || !camera) return std::nullopt;
+        const Engine::Vec3 low = camera->WorldToScreen({area->x, area->y, 0});
+        const Engine::Vec3 high = camera->WorldToScreen({area->x + area->width, area->y + area->height, 0});
+        return Engine::Rect{std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x), std::fabs(high.y - low.y)};
+    };
     stuck_ = CreateScreen<StuckPopup>("Stuck");
     result_ = CreateScreen<ResultPopup>("Result");
     toast_ = CreateScreen<AchievementToast>("AchievementBanner");

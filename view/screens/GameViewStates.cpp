@@ -24,6 +24,7 @@
 #include "view/screens/ShopPopup.h"
 #include "view/screens/StageMapScreen.h"
 #include "view/screens/StuckPopup.h"
+#include "view/screens/TipBanner.h"
 
 #include <algorithm>
 
@@ -174,7 +175,10 @@ std::optional<GameView::Insets> GameView::ComputeInsets() const {
     const float unitsPerPixel = 2 * halfHeight / pixelHeight;
     Insets insets;
     insets.top = (std::max(0.0f, screenHeight - (safe.y + safe.height)) + topBars * scale) * unitsPerPixel;
-    insets.bottom = (std::max(0.0f, safe.y) + HudScreen::BottomBarHeight * scale) * unitsPerPixel;
+    // An open tip stands below the board: the board makes room for it rather than be covered.
+    const float bottomBars = tip_ && tip_->IsShown() ? std::max(HudScreen::BottomBarHeight, TipBanner::RoomBelowBoard())
+                                                     : HudScreen::BottomBarHeight;
+    insets.bottom = (std::max(0.0f, safe.y) + bottomBars * scale) * unitsPerPixel;
     return insets;
 }
 

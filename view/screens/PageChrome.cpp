@@ -123,7 +123,8 @@ void PageChrome::RefreshAll() {
 
 Engine::RectNode& PageChrome::AddCoinCounter(const Parts& parts, Engine::SceneObject& root, const ArtCatalog& art,
                                             std::shared_ptr<Core::GameServices> services, std::function<void()> onClick) {
-    FitTitle(parts, 400);
+    // Narrower than the room between the back button and the pill: a gap before the pill's "+".
+    FitTitle(parts, 360);
     Engine::Label* amount = nullptr;
     Engine::Button& pill = HudScreen::CoinCounterButton(root, art, std::move(onClick), amount, true);
     auto& label = pill.Object().Add<CoinCounterLabel>();

@@ -85,8 +85,8 @@ void ShopPopup::BuildTabs() {
         std::shared_ptr<Engine::Sprite> label;
         float x;
     } specs[] = {
-        {ShopTab::Backgrounds, "Backgrounds", art.tabBackgrounds, 0},
-        {ShopTab::Bottles, "Bottles", art.tabBottles, -330},
+        {ShopTab::Backgrounds, "Backgrounds", art.tabBackgrounds, 165},
+        {ShopTab::Bottles, "Bottles", art.tabBottles, -165},
     };
     const float height = Ui::NativeSize(art.tabOff).y;
     for (std::size_t i = 0; i < tabs_.size(); ++i) {
@@ -104,7 +104,9 @@ void ShopPopup::BuildPreview() {
     const ArtCatalog& art = *Art();
     Engine::SceneObject& root = Object();
 
-    Engine::RectNode& bar = Ui::Place(Ui::Node("BackgroundBar", &root), Ui::Bottom, {0, 236}, {980, 330});
+    // Under the page's header rather than at the bottom: a background's skyline, what sets it apart, is
+    // at the bottom of the screen and stays in sight.
+    Engine::RectNode& bar = Ui::Place(Ui::Node("BackgroundBar", &root), Ui::Top, {0, -420}, {980, 330});
     Ui::AddImage("Panel", &bar.Object(), art.popupPanel, Ui::Center, {0, 0}, Engine::Vec2{980, 330}, true);
     backgroundBar_ = bar;
     bar.Object().SetActive(false);
@@ -278,7 +280,7 @@ void ShopPopup::OpenPreview(const CosmeticDefinition* item) {
         bottlePreview_->Show(BottleLooks::Get(design.id));
         Engine::SceneObject& panel = bottlePanel_->Object();
         MoveTo(header, panel, {0, 574});
-        ribbon.SetAnchoredPosition({0, -62});
+        ribbon.SetAnchoredPosition({0, -96});
         MoveTo(action, panel, {0, -490});
         MoveTo(browse, panel, {0, 90});
         previousButton_->Object().Get<Engine::RectNode>()->SetAnchoredPosition({345, 0});

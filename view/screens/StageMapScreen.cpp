@@ -29,7 +29,9 @@ using Progression::StageNodeState;
 namespace {
 
 constexpr int StagesPerFallbackWorld = 100;
-constexpr float BannerBelowFirstNode = 125;  // half the banner's room
+// Halfway between the last stage of a world and the first of the next (440 apart), so the banner
+// keeps clear of both nodes and of the stars under the upper one.
+constexpr float BannerBelowFirstNode = (StageMapScreen::NodeSpacing + StageMapScreen::BannerSpace) / 2;
 constexpr float BannerReach = 250;  // how far beyond the viewport a banner is still placed
 constexpr float DotFractions[] = {0.39f, 0.61f};
 constexpr float PulseSpeed = 3.4f;
@@ -54,7 +56,7 @@ float StageMapScreen::NodeX(int stageId) { return Amplitude * std::sin(static_ca
 
 float StageMapScreen::BannerY(const Progression::WorldDefinition* world, int number) {
     const int first = world ? world->firstStage : number * StagesPerFallbackWorld - (StagesPerFallbackWorld - 1);
-    return static_cast<float>(number - 1) * BannerSpace + BottomPad + static_cast<float>(first - 1) * NodeSpacing +
+    return static_cast<float>(number) * BannerSpace + BottomPad + static_cast<float>(first - 1) * NodeSpacing -
            BannerBelowFirstNode;
 }
 
@@ -135,7 +137,7 @@ StageMapScreen::NodeView& StageMapScreen::CreateNode() {
     view->Root = button.Object().Get<Engine::RectNode>();
     view->Number = Ui::AddLabel("Number", &button.Object(), art.font, 54, Engine::Color::White(), Ui::Center, {0, 10}, {150, 90},
                                 Engine::TextAnchor::MiddleCenter, -1, std::nullopt, true);
-    view->Challenge = Ui::AddImage("Challenge", &button.Object(), art.challengeBadge, Ui::Center, {46, 46},
+    view->Challenge = Ui::AddImage("Challenge", &button.Object(), art.challengeBadge, Ui::Center, {46, 64},
                                    Ui::NativeSize(art.challengeBadge) * 0.7f);
     for (std::size_t i = 0; i < view->Stars.size(); ++i) {
         view->Stars[i] = Ui::AddImage("Star" + std::to_string(i), &button.Object(), art.starSmall, Ui::Center, {0, 0});

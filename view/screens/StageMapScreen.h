@@ -58,7 +58,7 @@ public:
     static constexpr float ScrollSensitivity = 40;
     static constexpr float CurrentFraction = 0.4f;  // of the viewport's height, where ScrollTo puts a stage
     static constexpr float BannerWidth = 600;
-    static constexpr float TitleWidth = 400;  // the room between the home button and the coin pill
+    static constexpr float TitleWidth = 360;  // the room between the home button and the coin pill, with a gap to its "+"
     static constexpr Engine::Color GlowColor{1.0f, 0.86f, 0.3f, 0.55f};
 
     // One pooled node: the button on the path, its number, three stars and the move-limit badge.

@@ -13,6 +13,8 @@
 #include "view/art/ArtCatalog.h"
 #include "view/kit/Fa.h"
 #include "view/kit/PersianLabel.h"
+#include "view/kit/Ease.h"
+#include "view/kit/Tween.h"
 #include "view/kit/Ui.h"
 
 #include <algorithm>
@@ -87,8 +89,8 @@ void TipBanner::Build() {
         {"CapRing",   RingOnly(art.capRing, art.bottle), {0, -20},  2.2f,           Flags::ColorCaps},
         {"Clamp",     art.neckClamp,                     {0, -10},  2.2f,           Flags::NarrowNecks},
         {"Stone",     art.stone,                         {0, 0},    2.4f,           Flags::Stones},
-        {"Bomb",      art.bomb,                          {0, -10},  2.1f,           Flags::Bombs},
-        {"BombDigit", art.digit5,                        {0, -8},   BombDigitScale, Flags::Bombs},
+        {"Bomb",      art.bomb,                          {0, -4},   2.1f,           Flags::Bombs},
+        {"BombDigit", art.digit5,                        {0, -2},   BombDigitScale, Flags::Bombs},
         {"Bottle",    art.addBottleButton,               {0, 0},    1.1f,           Flags::Tight},
         {"No",        art.noSign,                        {62, -52}, 0.9f,           Flags::Tight},
     };
@@ -171,6 +173,57 @@ void TipBanner::SetDigit(Engine::UiImage* digit, int value, float scale) const {
     const auto& sprite = Art()->Digit(std::clamp(value, 0, 9));
     digit->sprite = sprite;
     digit->Object().Get<Engine::RectNode>()->SetSize(Ui::NativeSize(sprite) * scale);
+}
+
+void TipBanner::OnShown() {
+    Place();
+    StartRoutine(PopInFitted());
+}
+
+// The kit's pop-in, ending at the fitted scale rather than at 1.
+Engine::Routine TipBanner::PopInFitted() {
+    pop_ = 0;
+    Place();
+    co_await Tween::Run(0.32f, Ease::OutBack, [this](float t) {
+        pop_ = 0.7f + 0.3f * t;
+        Place();
+    });
+    pop_ = 1;
+    Place();
+}
+
+// The board lays out in the late pass and again when the screen or the insets change: follow it.
+void TipBanner::OnLateFrame() {
+    if (IsShown()) Place();
+}
+
+void TipBanner::Place() {
+    Engine::RectNode* panel = Panel();
+    const auto* root = Object().Get<Engine::RectNode>();
+    if (!panel || !root) return;
+    Engine::Vec2 position{0, 0};
+    float fit = 1;
+    const std::optional<Engine::Rect> board = keepInSight ? keepInSight() : std::nullopt;
+    Engine::Vec2 low, high;
+    if (board && root->ScreenToLocal({board->x, board->y}, low) &&
+        root->ScreenToLocal({board->x + board->width, board->y + board->height}, high)) {
+        const Engine::Rect area = root->Rect();
+        // The free bands below and above the bottles, in the root's frame.
+        const float belowFrom = area.y + EdgeMargin, belowTo = std::min(low.y, high.y) - BoardGap;
+        const float aboveFrom = std::max(low.y, high.y) + BoardGap, aboveTo = area.y + area.height - EdgeMargin;
+        const float below = belowTo - belowFrom, above = aboveTo - aboveFrom;
+        const bool useBelow = below >= Size.y || below >= above;
+        const float band = useBelow ? below : above;
+        fit = std::clamp(std::min(band / Size.y, (area.width - 2 * EdgeMargin) / Size.x), MinFitScale, 1.0f);
+        const float centre = useBelow ? (belowFrom + belowTo) / 2 : (aboveFrom + aboveTo) / 2;
+        // The panel's anchor is the root's centre.
+        position = {0, centre - (area.y + area.height / 2)};
+    }
+    position_ = position;
+    fit_ = fit;
+    panel->SetAnchoredPosition(position);
+    const float s = fit * pop_;
+    panel->Transform().SetLocalScale({s, s, s});
 }
 
 void TipBanner::OnClosed() {

@@ -9,6 +9,11 @@
 // player closes the one before (continue, a tap outside, the back key). Hide - the view root's call at
 // the end of a play - closes without chaining and forgets the play, so tips not yet shown stay unseen.
 //
+// The panel never hides the bottles it talks about: while it is open the view root keeps RoomBelowBoard
+// free under the board, and the panel stands in the free band below the board's bottles (or above
+// them when that band is the larger); when neither band holds it whole it is scaled down to the
+// larger one. Without a board it stands at the screen's centre.
+//
 // A panel-style dialog registered under "mechanic_tip" while open. Main thread only.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -16,7 +21,9 @@
 #include "view/screens/DialogView.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +51,14 @@ public:
     static constexpr Engine::Vec2 PictureSize{300, 200};
     static constexpr int TextSize = 50;
     static constexpr float ContinueY = -218;
+    // Kept free between the panel and the bottles, and between the panel and the screen's edges.
+    static constexpr float BoardGap = 24;
+    static constexpr float EdgeMargin = 12;
+    // What the board leaves free below it while a tip is open (canvas units from the safe area's
+    // bottom), so that the panel stands there whole.
+    static constexpr float RoomBelowBoard() { return Size.y + EdgeMargin + BoardGap; }
+    // The smallest the panel is scaled to when no band holds it whole (its sentence stays readable).
+    static constexpr float MinFitScale = 0.6f;
     static constexpr float IceDigitScale = 2.6f;
     static constexpr float BombDigitScale = 2.4f;
     // The order in which a stage's new mechanics are explained.
@@ -52,6 +67,10 @@ public:
                                                 Flags::Stones,       Flags::Bombs,         Flags::Tight};
 
     std::string_view DialogId() const override { return "mechanic_tip"; }
+
+    // The screen rectangle (pixels, origin bottom-left) the panel must leave in sight: the board's
+    // bottles. Empty, or answering nothing, leaves the panel at the centre.
+    std::function<std::optional<Engine::Rect>()> keepInSight;
 
     // Remembers the play and opens the first of its mechanics the player has not been shown; nothing
     // for no play or when every mechanic of the stage has been explained.
@@ -71,9 +90,15 @@ public:
     Engine::Button* ContinueButton() const noexcept { return continue_.Get(); }
     Engine::RectNode* Picture() const noexcept { return picture_.Get(); }
 
+    // Where the panel stands now (anchored position) and its scale at rest.
+    Engine::Vec2 PanelPosition() const noexcept { return position_; }
+    float FitScale() const noexcept { return fit_; }
+
 protected:
     void Build() override;
+    void OnShown() override;
     void OnClosed() override;
+    void OnLateFrame() override;
 
 private:
     struct Part {
@@ -81,10 +106,16 @@ private:
         Engine::Ref<Engine::UiImage> image;
     };
     void SetDigit(Engine::UiImage* digit, int value, float scale) const;
+    // Moves the panel clear of keepInSight's rectangle and applies its scale (times the pop-in's).
+    void Place();
+    Engine::Routine PopInFitted();
 
     std::shared_ptr<Gameplay::PuzzleSession> session_;
     bool hiding_ = false;
     Flags showing_ = Flags::None;
+    Engine::Vec2 position_{};
+    float fit_ = 1;
+    float pop_ = 1;
     Engine::Ref<PersianLabel> text_;
     Engine::Ref<Engine::RectNode> picture_;
     Engine::Ref<Engine::Button> continue_;

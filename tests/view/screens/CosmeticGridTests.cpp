@@ -134,7 +134,7 @@ TEST(CosmeticGrid, SectionsOfOneTwoAndFourLayOutFromTheRightUnderTheirHeaders) {
     std::vector<float> headers;
     for (Engine::SceneObject* child : grid.Content()->Object().Children())
         if (child->Name() == "Header") headers.push_back(child->Get<Engine::RectNode>()->AnchoredPosition().y);
-    EXPECT_EQ(headers, (std::vector<float>{-(636 + 59.0f), -(1288 + 59.0f)}));
+    EXPECT_EQ(headers, (std::vector<float>{-(636 + 52.0f), -(1288 + 52.0f)}));
     EXPECT_EQ(grid.Content()->Size(), (Engine::Vec2{988, 2474 + 80}));
 }
 
@@ -202,7 +202,7 @@ TEST(CosmeticGrid, BadgesFollowOwnershipSelectionAndNewMarks) {
         EXPECT_EQ(GridStage::Shown(card.Lock), (c.badges & Lock) != 0) << c.id;
         EXPECT_EQ(GridStage::Shown(card.Stage), (c.badges & Stage) != 0) << c.id;
         EXPECT_FALSE(GridStage::Shown(card.Dot)) << c.id;
-        EXPECT_EQ(card.Lock->Node().AnchoredPosition(), (Engine::Vec2{c.lockX, -210})) << c.id;
+        EXPECT_EQ(card.Lock->Node().AnchoredPosition(), (Engine::Vec2{c.lockX, CosmeticGrid::StatusY})) << c.id;
         if (!c.stage.empty()) {
             EXPECT_EQ(card.Stage->Value(), c.stage) << c.id;
         }

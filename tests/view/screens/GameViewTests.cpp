@@ -11,6 +11,7 @@
 #include "view/board/BoardView.h"
 #include "view/board/BottleView.h"
 #include "view/board/HomeShelf.h"
+#include "view/screens/TipBanner.h"
 #include "view/screens/AchievementToast.h"
 #include "view/screens/AchievementsPopup.h"
 #include "view/screens/DailyRewardPopup.h"
@@ -308,7 +309,10 @@ TEST(GameViewInsetsTest, TheBoardKeepsClearOfTheNotchAndTheHudBars) {
         const auto insets = game.view->ComputeInsets();
         ASSERT_TRUE(insets.has_value());
         EXPECT_NEAR(insets->top, c.top, 1e-4);
-        EXPECT_NEAR(insets->bottom, 2.0625f, 1e-4);
+        // 330 canvas units of bottom bar at 0.00625 world units a pixel; a stage opening on a mechanic's
+        // tip keeps the tip's room under the board instead, while the tip is up.
+        const bool tip = game.view->Tip() && game.view->Tip()->IsShown();
+        EXPECT_NEAR(insets->bottom, (tip ? TipBanner::RoomBelowBoard() : 330.0f) * 0.00625f, 1e-4);
         if (c.stage == 1) {
             game.Frame(40);
             game.Screenshot("gameview-notch-stage1");

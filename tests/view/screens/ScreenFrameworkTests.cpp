@@ -191,11 +191,11 @@ TEST(ScreenFramework, PageStyleSlidesInAndFitsItsTitleBesideTheCoinCounter) {
     (void)page;
     EXPECT_EQ(PageChrome::PageCount(), 1u);
 
-    // Titles fit: wide ones shrink to 400 next to the pill, narrow ones keep their size.
+    // Titles fit: wide ones shrink to 360 next to the pill (a gap before its "+"), narrow ones keep their size.
     Engine::RectNode& root = Ui::Fill("Loose", &h.SafeArea());
     auto wide = PageChrome::Build(root.Object(), *h.art, VT::BlankSprite(1200, 300, 100), {});
     PageChrome::AddCoinCounter(*wide, root.Object(), *h.art, h.services, {});
-    EXPECT_EQ(wide->Title->Node().Size(), (Engine::Vec2{400, 100}));
+    EXPECT_EQ(wide->Title->Node().Size(), (Engine::Vec2{360, 90}));
     auto narrow = PageChrome::Build(root.Object(), *h.art, VT::BlankSprite(300, 100, 100), {});
     PageChrome::AddCoinCounter(*narrow, root.Object(), *h.art, h.services, {});
     EXPECT_EQ(narrow->Title->Node().Size(), (Engine::Vec2{300, 100}));

@@ -84,9 +84,9 @@ TEST(ShopPopup, OpeningOnATabShowsItsGridScrolledToTheWornDesign) {
     EXPECT_EQ(s.shop->TabButton(ShopTab::Backgrounds)->Object().Get<Engine::UiImage>()->sprite, s.h.art->tabOff);
     EXPECT_TRUE(s.shop->TabDotShown(ShopTab::Backgrounds));
     EXPECT_FALSE(s.shop->TabDotShown(ShopTab::Bottles));
-    // The tabs stand where they always have: the first at the centre, the second 330 to its left.
-    EXPECT_EQ(s.shop->TabButton(ShopTab::Backgrounds)->Object().Get<Engine::RectNode>()->AnchoredPosition().x, 0);
-    EXPECT_EQ(s.shop->TabButton(ShopTab::Bottles)->Object().Get<Engine::RectNode>()->AnchoredPosition().x, -330);
+    // The two tabs stand as a pair about the centre, 330 apart, the first on the right.
+    EXPECT_EQ(s.shop->TabButton(ShopTab::Backgrounds)->Object().Get<Engine::RectNode>()->AnchoredPosition().x, 165);
+    EXPECT_EQ(s.shop->TabButton(ShopTab::Bottles)->Object().Get<Engine::RectNode>()->AnchoredPosition().x, -165);
 
     CosmeticGrid& grid = *s.shop->Bottles();
     const float h = grid.Viewport()->Size().y;
@@ -199,7 +199,7 @@ TEST(ShopPopup, ABottlePreviewShowsTheSkinInTheShowcaseAndRaisesNothing) {
     ASSERT_NE(preview.Target(), nullptr);
     EXPECT_EQ(s.ParentOf(s.shop->HeaderRoot()), "Panel");
     EXPECT_EQ(s.shop->HeaderRoot()->AnchoredPosition(), (Engine::Vec2{0, 574}));
-    EXPECT_EQ(s.shop->PreviewRibbon()->Node().AnchoredPosition(), (Engine::Vec2{0, -62}));
+    EXPECT_EQ(s.shop->PreviewRibbon()->Node().AnchoredPosition(), (Engine::Vec2{0, -96}));
     EXPECT_EQ(s.shop->ActionRoot()->AnchoredPosition(), (Engine::Vec2{0, -490}));
     EXPECT_EQ(s.shop->BrowseRoot()->AnchoredPosition(), (Engine::Vec2{0, 90}));
     EXPECT_EQ(s.shop->PreviousDesignButton()->Object().Get<Engine::RectNode>()->AnchoredPosition().x, 345);

@@ -112,9 +112,10 @@ TEST(StageMap, GeometryOfTheDefaultWorlds) {
     EXPECT_EQ(StageMapScreen::NodeX(1), 0);
     EXPECT_NEAR(StageMapScreen::NodeX(2), 158.3f, 0.05f);
     const auto& worlds = s.services->Progression().Worlds();
-    EXPECT_EQ(StageMapScreen::BannerY(worlds.Get(1), 1), 275);
-    EXPECT_EQ(StageMapScreen::BannerY(worlds.Get(2), 2), 19525);
-    EXPECT_EQ(StageMapScreen::BannerY(nullptr, 2), 19525);  // an absent world stands for stages 101-200
+    // Banners stand halfway between two worlds' nodes (19210 and 19650), clear of both and their stars.
+    EXPECT_EQ(StageMapScreen::BannerY(worlds.Get(1), 1), 180);
+    EXPECT_EQ(StageMapScreen::BannerY(worlds.Get(2), 2), 19430);
+    EXPECT_EQ(StageMapScreen::BannerY(nullptr, 2), 19430);  // an absent world stands for stages 101-200
     EXPECT_EQ(m.ContentHeight(), 192720);
     EXPECT_EQ(m.WorldCount(), 10);
 
@@ -135,7 +136,7 @@ TEST(StageMap, WorldsComeFromTheConfigurationElseHundredsCountedInWholeNumbers) 
     EXPECT_EQ(m.WorldOf(50), 1);
     EXPECT_EQ(m.WorldOf(51), 2);
     EXPECT_EQ(m.NodeY(51) - m.NodeY(50), 440);
-    EXPECT_EQ(StageMapScreen::BannerY(s.services->Progression().Worlds().Get(2), 2), m.NodeY(51) - 125);
+    EXPECT_EQ(StageMapScreen::BannerY(s.services->Progression().Worlds().Get(2), 2), m.NodeY(51) - 220);
     // Stages beyond every world: (id - 1) / 100 + 1 in whole numbers, so 150 is in world 2, not 2.49.
     EXPECT_EQ(m.WorldOf(150), 2);
     EXPECT_EQ(m.NodeY(150), 149 * 190 + 2 * 250 + 150);
@@ -287,7 +288,7 @@ TEST(StageMap, TheMapsEndsStopTheScroll) {
         if (child->Name() == "Banner" && child->IsActiveSelf()) banner = child;
     }
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->Get<Engine::RectNode>()->AnchoredPosition().y, 275);
+    EXPECT_EQ(banner->Get<Engine::RectNode>()->AnchoredPosition().y, 180);
     EXPECT_EQ(banner->Children()[0]->Get<Engine::UiImage>()->sprite, s.h.art->WorldName(1));
 
     // A one-pixel scroll that leaves the window as it was binds nothing again.
