@@ -271,11 +271,13 @@ TEST(GameProgramTest, AMissingSceneIsAClearErrorNotAnEmptyWindow)
 // `command` on a virtual X screen of 1280 x 1024 (xvfb-run), whose first line says the display and
 // its authority file ("x-display :N FILE") for the test's own commands there. The search for a free
 // display starts at a number drawn at random: two searches started at once from the same number both
-// take the first free one, and one program then talks to the other's server.
+// take the first free one, and one program then talks to the other's server. The server must not
+// reset when its last client leaves (-noreset): the readiness probe below is such a client, and a
+// program that connects while the server resets finds no display (under load, nearly always).
 std::vector<std::string> OnVirtualScreen(std::vector<std::string> command)
 {
     const unsigned start = 200 + std::random_device()() % 30000;
-    std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-n", std::to_string(start), "-s", "-screen 0 1280x1024x24",
+    std::vector<std::string> args = {"/usr/bin/env", "xvfb-run", "-a", "-n", std::to_string(start), "-s", "-screen 0 1280x1024x24 -noreset",
                                      "/bin/sh", "-c", "until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done; echo \"x-display $DISPLAY $XAUTHORITY\"; exec \"$0\" \"$@\""};
     args.insert(args.end(), command.begin(), command.end());
     return args;
