@@ -83,11 +83,14 @@ bool TagIs(std::span<const std::byte> bytes, std::size_t at, const char (&tag)[5
 }
 
 // The decoder allocates what a chunk's header claims before it reads, so a damaged length would ask for
-// up to 4 GB; every chunk must fit in the bytes that follow its header. Anything that is not a RIFF WAVE
-// is left for the decoder to refuse.
+// up to 4 GB; every chunk must fit in the bytes that follow its header. The decoder also takes a WAVE
+// whose RIFF header is missing (its chunks start right after "WAVE"), so that form is checked too.
+// Anything else is left for the decoder to refuse.
 bool ChunksFit(std::span<const std::byte> bytes, const std::string& name, std::string& error) {
-    if (bytes.size() < 12 || !TagIs(bytes, 0, "RIFF") || !TagIs(bytes, 8, "WAVE")) return true;
-    std::size_t at = 12;
+    std::size_t at = 0;
+    if (bytes.size() >= 12 && TagIs(bytes, 0, "RIFF") && TagIs(bytes, 8, "WAVE")) at = 12;
+    else if (bytes.size() >= 4 && TagIs(bytes, 0, "WAVE")) at = 4;
+    else return true;
     while (bytes.size() - at >= 8) {
         const std::uint32_t length = LittleEndian32(bytes, at + 4);
         const std::size_t left = bytes.size() - at - 8;

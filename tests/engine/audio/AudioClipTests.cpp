@@ -74,6 +74,8 @@ TEST(AudioClip, RefusesAChunkLongerThanTheBytesThatFollowIt) {
     listFirst = patched(listFirst, 4, static_cast<std::uint32_t>(listFirst.size() - 8));
     auto unpadded = good;
     unpadded.pop_back();  // the data chunk now claims one byte more than follows
+    // The decoder also reads a WAVE without its RIFF header, so its chunks are checked as well.
+    const std::vector<std::byte> bare(good.begin() + 8, good.end());
     const Case cases[] = {
         {"a data chunk of 0xff005622 bytes", patched(good, DataLength, 0xff005622u),
          "long.wav: the WAV's chunk 'data' claims 4278212130 bytes but only 16000 follow"},
@@ -81,6 +83,8 @@ TEST(AudioClip, RefusesAChunkLongerThanTheBytesThatFollowIt) {
          "long.wav: the WAV's chunk 'fmt ' claims 4294967295 bytes but only 16024 follow"},
         {"one byte short", unpadded, "long.wav: the WAV's chunk 'data' claims 16000 bytes but only 15999 follow"},
         {"an odd chunk before the data", listFirst, ""},
+        {"no RIFF header, a data chunk of 0xff005622 bytes", patched(bare, DataLength - 8, 0xff005622u),
+         "long.wav: the WAV's chunk 'data' claims 4278212130 bytes but only 16000 follow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
