@@ -285,6 +285,21 @@ bool GameSceneDriver::TapBottle(int index)
     return true;
 }
 
+void GameSceneDriver::Drag(Engine::Vec2 from, Engine::Vec2 to, int frames)
+{
+    if (!driver_) return;
+    frames = std::max(1, frames);
+    driver_->GetApp().InjectPointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        driver_->GetApp().InjectPointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        Frames(1);
+    }
+    driver_->GetApp().InjectPointerUp(to);
+    Frames(1);
+}
+
 void GameSceneDriver::Back()
 {
     if (!driver_) return;

@@ -136,6 +136,9 @@ public:
     void TapPixel(Engine::Vec2 pixel);
     // False, with nothing fed, when the bottle has no screen point.
     bool TapBottle(int index);
+    // A finger pressed at `from`, moved to `to` evenly over `frames` frames and lifted there (a
+    // swipe: a short one flings a list).
+    void Drag(Engine::Vec2 from, Engine::Vec2 to, int frames = 6);
     // The back key (Escape, as the Android back key arrives), then one frame.
     void Back();
     // The application sent to the background and brought back, `frames` frames apart.

@@ -4,6 +4,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectNode.h"
+#include "engine/ui/ScrollView.h"
+#include "game/ads/SimulatedAdService.h"
+#include "game/clock/CalendarDays.h"
 #include "game/flow/BackNavigator.h"
 #include "game/flow/GameFlow.h"
 #include "game/flow/GameState.h"
@@ -16,15 +20,19 @@
 #include "puzzle/StageRuleFlags.h"
 #include "host/GameBootstrap.h"
 #include "view/board/BoardView.h"
+#include "view/screens/AchievementsPopup.h"
 #include "view/screens/CosmeticGrid.h"
+#include "view/screens/DailyRewardPopup.h"
 #include "view/screens/HomeScreen.h"
 #include "view/screens/ShopPopup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Brimwell::Testing {
 namespace {
@@ -58,19 +66,23 @@ bool TapPour(GameSceneDriver& game, int from, int to)
     return play->TotalPours() > before;
 }
 
+// Pours the first legal pour there is and lets it settle; false when there is none.
+bool PourAny(GameSceneDriver& game)
+{
+    const auto play = Play(game);
+    if (!play) return false;
+    const int n = play->Board().ContainerCount();
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            if (a != b && play->CanTapMove(a, b) && TapPour(game, a, b)) return game.WaitUntilSettled();
+    return false;
+}
+
 // Pours back and forth (any legal pour) until the stage's move limit is spent.
 bool SpendMoves(GameSceneDriver& game)
 {
-    for (int guard = 0; guard < 200 && StateOf(game) == GameState::Playing; ++guard) {
-        const auto play = Play(game);
-        bool poured = false;
-        const int n = play->Board().ContainerCount();
-        for (int a = 0; a < n && !poured; ++a)
-            for (int b = 0; b < n && !poured; ++b)
-                if (a != b && play->CanTapMove(a, b)) poured = TapPour(game, a, b);
-        if (!poured) return false;
-        game.WaitUntilSettled();
-    }
+    for (int guard = 0; guard < 200 && StateOf(game) == GameState::Playing; ++guard)
+        if (!PourAny(game)) return false;
     return StateOf(game) == GameState::StageFailed;
 }
 
@@ -145,6 +157,131 @@ bool PreviewSecondCard(GameSceneDriver& game, View::CosmeticGrid* grid)
     const auto& card = grid->Cards()[1];
     if (!card.Button.Get() || !game.TapObject(&card.Button.Get()->Object())) return false;
     game.Seconds(1.2);
+    return true;
+}
+
+
+// Pours any legal pour until the stage's move limit is down to `left` moves.
+bool SpendMovesTo(GameSceneDriver& game, int left)
+{
+    const auto play = Play(game);
+    for (int guard = 0; guard < 200 && play && StateOf(game) == GameState::Playing && play->MovesLeft() > left; ++guard)
+        if (!PourAny(game)) return false;
+    return play && StateOf(game) == GameState::Playing && play->MovesLeft() == left;
+}
+
+// Two wasted pours that leave the board as it was: a bottle of one colour poured whole into an empty
+// one and back.
+bool PourThereAndBack(GameSceneDriver& game)
+{
+    const auto play = Play(game);
+    if (!play) return false;
+    const Puzzle::IBoardView& board = play->Board();
+    const int n = board.ContainerCount();
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) {
+            if (a == b || board.IsEmpty(a) || !board.IsMonochrome(a) || !board.IsEmpty(b) || !play->CanTapMove(a, b)) continue;
+            if (!TapPour(game, a, b)) return false;
+            game.WaitUntilSettled();
+            if (!TapPour(game, b, a)) return false;
+            return game.WaitUntilSettled();
+        }
+    return false;
+}
+
+std::int32_t Today(GameSceneDriver& game) { return Core::CalendarDays::DayNumber(game.Clock().LocalNow()); }
+
+// What the save of a player who has reached `reached` holds: stages 1 .. reached - 1 cleared (one,
+// two or three stars, varying as a player's do, in a few moves over each stage's minimum), the
+// counters those clears add up to, and every achievement they earned, seen on the page except the
+// last `unseen` earned, which the last clears brought.
+void ReturningPlayer(GameSceneDriver& game, int reached, int unseen = 0)
+{
+    const auto services = game.Services();
+    auto& data = services->Store().Data();
+    const auto& stages = services->Progression().Stages();
+    data.highestUnlockedStage = std::max(data.highestUnlockedStage, reached);
+    auto& stats = data.statistics;
+    for (int id = 1; id < reached && id <= stages.Count(); ++id) {
+        const auto stage = stages.Get(id);
+        if (!stage) continue;
+        Save::StageProgress& record = data.GetOrAddStage(id);
+        record.bestStars = 1 + (id * 7) % 3;
+        record.bestMoves = stage->minimumMoves + 2 * (3 - record.bestStars);
+        record.completions = 1;
+        record.clearedWithoutHints = id % 5 != 0;
+        record.clearedWithoutUndo = id % 3 != 0;
+        ++stats.stagesCompleted;
+        ++stats.totalCompletions;
+        stats.threeStarStages += record.bestStars == 3 ? 1 : 0;
+        stats.stagesWithoutHints += record.clearedWithoutHints ? 1 : 0;
+        stats.stagesWithoutUndo += record.clearedWithoutUndo ? 1 : 0;
+        stats.totalMoves += record.bestMoves;
+        stats.bottlesFilled += stage->colorCount;
+        stats.coinsEarned += 20;
+        stats.playSeconds += 45.0;
+    }
+    std::vector<std::string> earned;
+    for (const auto& definition : services->Achievements().Definitions())
+        if (!services->Achievements().IsUnlocked(definition.id) && services->Achievements().GetProgress(definition) >= definition.target)
+            earned.push_back(definition.id);
+    for (std::size_t i = 0; i < earned.size(); ++i) {
+        data.unlockedAchievements.push_back(earned[i]);
+        if (i + static_cast<std::size_t>(unseen) >= earned.size()) data.newAchievements.push_back(earned[i]);
+    }
+}
+
+// Flicks the list up, again as soon as it slows, as a player hurrying down it does, until its end
+// is in view and it has come to rest there.
+bool ScrollToEnd(GameSceneDriver& game, Engine::ScrollView* scroll)
+{
+    if (!scroll || !scroll->content) return false;
+    Engine::RectNode* window = scroll->viewport ? scroll->viewport.Get() : scroll->Object().Get<Engine::RectNode>();
+    Engine::Vec2 centre;
+    if (!window || !window->ScreenCenter(centre)) return false;
+    Engine::RectNode& content = *scroll->content;
+    const float end = content.Size().y - window->Size().y;
+    const auto atEnd = [&] { return content.AnchoredPosition().y >= end - 1; };
+    const auto resting = [&] { return std::fabs(scroll->Velocity().y) < 1 && std::fabs(scroll->OutOfBounds().y) < 0.5f; };
+    const float reach = 0.2f * static_cast<float>(game.Options().height);
+    for (int flick = 0; flick < 40 && !atEnd(); ++flick) {
+        game.Drag({centre.x, centre.y - reach}, {centre.x, centre.y + reach}, 6);
+        game.WaitUntil([&] { return atEnd() || std::fabs(scroll->Velocity().y) < 400; }, 240);
+    }
+    return game.WaitUntil([&] { return atEnd() && resting(); }, 300);
+}
+
+bool OpenDaily(GameSceneDriver& game)
+{
+    return OpenFromHome(game, "Menu/Daily", 1.5) && game.IsShown("UI/SafeArea/Daily");
+}
+
+// A returning player's daily page: `claimed` days of the week claimed, the last yesterday, and a
+// streak that reached today.
+void ClaimedDaysBefore(GameSceneDriver& game, int claimed)
+{
+    auto& data = game.Services()->Store().Data();
+    const std::int32_t today = Today(game);
+    data.dailyReward = {today - 1, claimed, claimed};
+    data.streak = {today, claimed + 1, claimed + 1};
+}
+
+// From the open daily page: claims today, lets the page close itself, and opens it again.
+bool ClaimAndReopen(GameSceneDriver& game)
+{
+    if (!game.TapObject(game.FindNamed("UI/SafeArea/Daily", "Claim"))) return false;
+    game.Seconds(4.0);
+    if (game.Services()->Back().OpenDialogCount() > 0) game.Back();
+    game.Seconds(1.0);
+    if (!game.Tap("UI/SafeArea/Home/Menu/Daily")) return false;
+    game.Seconds(1.5);
+    return game.IsShown("UI/SafeArea/Daily");
+}
+
+bool SolvedToResult(GameSceneDriver& game)
+{
+    if (!game.WaitUntilSettled() || !WaitFor(game, "UI/SafeArea/Result")) return false;
+    game.Seconds(1.3);
     return true;
 }
 
@@ -385,18 +522,9 @@ std::vector<TourStop> ScreenTour()
     tour.push_back(Stop("settings", "Home, Settings", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Settings") && game.IsShown("UI/SafeArea/Settings");
                     }));
-    tour.push_back(Stop("daily", "claimable", [](GameSceneDriver& game) {
-                        return OpenFromHome(game, "Menu/Daily", 1.5) && game.IsShown("UI/SafeArea/Daily");
-                    }));
+    tour.push_back(Stop("daily", "claimable", [](GameSceneDriver& game) { return OpenDaily(game); }));
     tour.push_back(Stop("daily-claimed", "claimed, opened again", [](GameSceneDriver& game) {
-                        if (!OpenFromHome(game, "Menu/Daily", 1.5)) return false;
-                        if (!game.TapObject(game.FindNamed("UI/SafeArea/Daily", "Claim"))) return false;
-                        game.Seconds(4.0);
-                        if (game.Services()->Back().OpenDialogCount() > 0) game.Back();
-                        game.Seconds(1.0);
-                        if (!game.Tap("UI/SafeArea/Home/Menu/Daily")) return false;
-                        game.Seconds(1.5);
-                        return game.IsShown("UI/SafeArea/Daily");
+                        return OpenDaily(game) && ClaimAndReopen(game);
                     }));
     tour.push_back(Stop("achievements", "Home, Achievements", [](GameSceneDriver& game) {
                         return OpenFromHome(game, "Menu/Achievements", 1.2) && game.IsShown("UI/SafeArea/Achievements");
@@ -451,13 +579,131 @@ std::vector<TourStop> ScreenTour()
     for (const int reached : {45, 995}) {
         tour.push_back(Stop("map-" + std::to_string(reached), "Map, stage " + std::to_string(reached) + " reached", [reached](GameSceneDriver& game) {
                             if (!WaitForHome(game)) return false;
-                            auto& data = game.Services()->Store().Data();
-                            data.highestUnlockedStage = std::max(data.highestUnlockedStage, reached);
+                            ReturningPlayer(game, reached);
                             return OpenFromHome(game, "Menu/Map", 1.2) && StateOf(game) == GameState::StageSelection;
                         }));
     }
     tour.push_back(Stop("kit", "the interface kit alone", [](GameSceneDriver& game) {
                         return WaitForHome(game) && ShowKitPage(game);
+                    }));
+    // The daily page further into a week: the grand prize due, with a streak, and the whole week claimed.
+    tour.push_back(Stop("daily-day7", "six days claimed: the grand prize, a streak", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        ClaimedDaysBefore(game, 6);
+                        auto* daily = game.Scene().FindAny<View::DailyRewardPopup>(true);
+                        return OpenDaily(game) && daily && daily->TodayIndex() == 6 && daily->StreakShown();
+                    }));
+    tour.push_back(Stop("daily-week-claimed", "the grand prize claimed, opened again", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        ClaimedDaysBefore(game, 6);
+                        auto* daily = game.Scene().FindAny<View::DailyRewardPopup>(true);
+                        return OpenDaily(game) && ClaimAndReopen(game) && daily && daily->IsClaimed(6) && daily->TomorrowShown();
+                    }));
+    tour.push_back(Stop("result-one-star", "stage 2 solved with pours to spare", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game) || !PlayStage(game, 2) || !PourStoredSolution(game, true)) return false;
+                        const auto play = Play(game);
+                        const Puzzle::Move last = play->StoredSolution().back();
+                        for (int guard = 0; guard < 6 && play->MoveCount() + 1 < 2 * play->Stage().minimumMoves; ++guard)
+                            if (!PourThereAndBack(game)) return false;
+                        if (!TapPour(game, last.From, last.To) || !SolvedToResult(game)) return false;
+                        const auto outcome = game.Services()->Flow().LastOutcome();
+                        return outcome && outcome->Stars == 1;
+                    }));
+    tour.push_back(Stop("result-new-design", "the first stage whose clear wins a design", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        int id = 0;
+                        for (const auto& item : game.Services()->Cosmetics().Catalog().All())
+                            if (item.unlock == Cosmetics::CosmeticUnlock::Stage && item.unlockStage > 1 && (id == 0 || item.unlockStage < id))
+                                id = item.unlockStage;
+                        if (id == 0 || !PlayStage(game, id) || !PourStoredSolution(game) || !SolvedToResult(game)) return false;
+                        // The button pops in after the stars and the coins.
+                        const Engine::SceneObject* button = game.FindNamed("UI/SafeArea/Result", "NewDesign");
+                        const bool shown = button && game.WaitUntil([&] { return button->IsActiveInTree(); }, 180);
+                        game.Seconds(0.5);
+                        return shown;
+                    }));
+    tour.push_back(Stop("hud-low-moves", "first stage with a limit, 3 moves left", [moveLimit](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        const int id = FirstStageWhere(game, moveLimit);
+                        if (id <= 0 || !PlayStage(game, id) || !SpendMovesTo(game, 3)) return false;
+                        game.Seconds(0.6);
+                        return game.IsShown("UI/SafeArea/Hud/Moves");
+                    }));
+    TourStop noAd = Stop("offer-no-ad", "HUD, extra bottle, no advertisement to watch", [](GameSceneDriver& game) {
+        if (!OfferFromHud(game, "AddBottle")) return false;
+        const Engine::SceneObject* ad = game.FindNamed("UI/SafeArea/Offer", "Ad");
+        return game.IsShown("UI/SafeArea/Offer") && (ad == nullptr || !ad->IsActiveInTree());
+    });
+    noAd.prepare = [](GameSceneOptions& options) {
+        auto ads = std::make_shared<Ads::SimulatedAdService>();
+        ads->RewardedAvailable = false;
+        ads->InterstitialAvailable = true;
+        ads->InterstitialShowSucceeds = true;
+        options.ads = ads;
+    };
+    tour.push_back(std::move(noAd));
+    // The lists a player scrolls, at their ends: the achievements of a player some way in (the earned
+    // ones, seen, stand last), and the shop's two tabs.
+    tour.push_back(Stop("achievements-end", "stage 60 reached, scrolled to the end", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        ReturningPlayer(game, 60, 2);
+                        auto* page = game.Scene().FindAny<View::AchievementsPopup>(true);
+                        if (!page || !OpenFromHome(game, "Menu/Achievements", 1.2) || !ScrollToEnd(game, page->Scroll())) return false;
+                        game.Seconds(0.3);
+                        return true;
+                    }));
+    tour.push_back(Stop("shop-backgrounds-end", "Themes, scrolled to the end", [](GameSceneDriver& game) {
+                        View::ShopPopup* shop = OpenShop(game);
+                        return shop && shop->Backgrounds() && ScrollToEnd(game, shop->Backgrounds()->Scroll());
+                    }));
+    tour.push_back(Stop("shop-bottles-end", "the bottles tab, scrolled to the end", [](GameSceneDriver& game) {
+                        View::ShopPopup* shop = OpenShop(game);
+                        if (!shop || !SelectTab(game, "Bottles")) return false;
+                        game.Seconds(1.0);
+                        return shop->Bottles() && ScrollToEnd(game, shop->Bottles()->Scroll());
+                    }));
+    tour.push_back(Stop("board-largest", "the first stage of the most bottles, one lifted", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        int most = 0;
+                        const auto& stages = game.Services()->Progression().Stages();
+                        for (int id = 1; id <= stages.Count(); ++id)
+                            if (const auto stage = stages.Get(id)) most = std::max(most, stage->containerCount);
+                        const int id = FirstStageWhere(game, [most](const Puzzle::StageDefinition& s) { return s.containerCount == most; });
+                        if (id <= 0 || !PlayStage(game, id)) return false;
+                        game.Seconds(0.5);
+                        const auto move = Play(game)->NextStoredSolutionMove();
+                        if (!game.TapBottle(move.From)) return false;
+                        game.Seconds(0.8);
+                        return Play(game)->SelectedContainer() == move.From;
+                    }));
+    tour.push_back(Stop("hud-bought-bottle", "a bottle design bought in the shop, stage 2", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        game.Services()->Store().Data().coins = 20000;  // a returning player's savings
+                        View::ShopPopup* shop = OpenShop(game);
+                        if (!shop || !SelectTab(game, "Bottles")) return false;
+                        game.Seconds(1.0);
+                        if (!PreviewSecondCard(game, shop->Bottles())) return false;
+                        if (!game.TapObject(game.FindNamed("UI/SafeArea/Shop", "BuyDesign"))) return false;
+                        game.Seconds(0.6);
+                        const auto worn = game.Services()->Cosmetics().GetSelected(Cosmetics::CosmeticCategory::Bottle);
+                        if (!worn || *worn != shop->Bottles()->Cards()[1].Item.id) return false;
+                        game.Back();
+                        game.Seconds(0.3);
+                        game.Back();
+                        game.Seconds(0.8);
+                        if (!PlayStage(game, 2)) return false;
+                        game.Seconds(1.0);
+                        return true;
+                    }));
+    tour.push_back(Stop("settings-music-off", "Settings, music switched off", [](GameSceneDriver& game) {
+                        if (!OpenFromHome(game, "Settings")) return false;
+                        Engine::SceneObject* row = game.FindNamed("UI/SafeArea/Settings", "Music");
+                        Engine::SceneObject* toggle = nullptr;
+                        for (Engine::SceneObject* child : row ? row->Children() : std::vector<Engine::SceneObject*>{})
+                            if (child->Name() == "Switch") toggle = child;
+                        if (!game.TapObject(toggle)) return false;
+                        game.Seconds(0.8);
+                        return !game.Services()->Settings().MusicEnabled();
                     }));
     return tour;
 }

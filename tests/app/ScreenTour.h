@@ -1,16 +1,20 @@
 #pragma once
 // Every screen state of the game, each with the way a player gets there from a fresh start: Home during
-// and after its intro, the map, the tutorial hand, a pour in flight, the result and the toast, the HUD
-// with and without a move limit, a mechanic's tip, both stuck popups, the pause, each assist offer, the
-// exit and settings popups, the daily popup before and after a claim, the achievements, the shop's two
-// tabs and a preview of each. The gallery photographs them; the frame benchmark times them.
+// and after its intro, the map (and further on), the tutorial hand, a pour in flight, the result (with
+// three stars, one, and a design won) and the toast, the HUD with and without a move limit (and with
+// it nearly spent), the largest board, a bought bottle design in play, each mechanic's tip, both stuck
+// popups, the pause, each assist offer (and one with no advertisement to watch), the exit and settings
+// popups, the daily popup before and after a claim and on the week's last day, the achievements and
+// the shop's two tabs at their tops and their ends, and a preview of each tab. The gallery photographs
+// them; the frame benchmark times them.
 //
 // A stop's `reach` runs on a driver that has just booted (a new player on a fresh folder) and answers
 // whether the state was reached; a screen that is not built yet shows whatever is there, and `reach`
-// says false. The ways in are the player's: taps on what is shown, taps on bottles, the back key. Where
-// a state needs a player further on (a later stage), the save data is set before Home's Play, as a
-// returning player's save would have it. The one state no stored stage reaches by a few taps (stuck
-// with moves left: no productive pour) plays a small stage stood in through the host's stages hook.
+// says false. The ways in are the player's: taps on what is shown, taps on bottles, swipes, the back
+// key. Where a state needs a player further on (a later stage, days of daily rewards, stages cleared),
+// the save data is set before Home's Play or the page opens, as a returning player's save would have
+// it. The one state no stored stage reaches by a few taps (stuck with moves left: no productive pour)
+// plays a small stage stood in through the host's stages hook.
 #include "tests/app/GameSceneDriver.h"
 
 #include <cstdint>

@@ -77,7 +77,7 @@ public:
     static constexpr Engine::Color InUseGlow{0.45f, 1, 0.35f, 0.95f};
     static constexpr Engine::Color LockedTint{0.78f, 0.78f, 0.84f, 1};
     static constexpr float MinTextureScale = 0.5f, MaxTextureScale = 2.0f;
-    static constexpr float LockBesideStageX = 92;
+    static constexpr float LockBesideStageX = 98;
 
     struct Card {
         Cosmetics::CosmeticDefinition Item;
