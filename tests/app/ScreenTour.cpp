@@ -30,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,15 +67,17 @@ bool TapPour(GameSceneDriver& game, int from, int to)
     return play->TotalPours() > before;
 }
 
-// Pours the first legal pour there is and lets it settle; false when there is none.
-bool PourAny(GameSceneDriver& game)
+// Pours the first legal pour there is between bottles not `kept` out of it, and lets it settle;
+// false when there is none.
+bool PourAny(GameSceneDriver& game, const std::function<bool(int)>& kept = {})
 {
     const auto play = Play(game);
     if (!play) return false;
     const int n = play->Board().ContainerCount();
     for (int a = 0; a < n; ++a)
         for (int b = 0; b < n; ++b)
-            if (a != b && play->CanTapMove(a, b) && TapPour(game, a, b)) return game.WaitUntilSettled();
+            if (a != b && !(kept && (kept(a) || kept(b))) && play->CanTapMove(a, b) && TapPour(game, a, b))
+                return game.WaitUntilSettled();
     return false;
 }
 
@@ -276,6 +279,22 @@ bool ClaimAndReopen(GameSceneDriver& game)
     if (!game.Tap("UI/SafeArea/Home/Menu/Daily")) return false;
     game.Seconds(1.5);
     return game.IsShown("UI/SafeArea/Daily");
+}
+
+// From Home, with a returning player's savings: the bottles tab, the second card's preview and its
+// price tapped; true once the design is worn.
+bool BuySecondBottle(GameSceneDriver& game)
+{
+    if (!WaitForHome(game)) return false;
+    game.Services()->Store().Data().coins = 20000;
+    View::ShopPopup* shop = OpenShop(game);
+    if (!shop || !SelectTab(game, "Bottles")) return false;
+    game.Seconds(1.0);
+    if (!PreviewSecondCard(game, shop->Bottles())) return false;
+    if (!game.TapObject(game.FindNamed("UI/SafeArea/Shop", "BuyDesign"))) return false;
+    game.Seconds(0.6);
+    const auto worn = game.Services()->Cosmetics().GetSelected(Cosmetics::CosmeticCategory::Bottle);
+    return worn && *worn == shop->Bottles()->Cards()[1].Item.id;
 }
 
 bool SolvedToResult(GameSceneDriver& game)
@@ -676,17 +695,11 @@ std::vector<TourStop> ScreenTour()
                         game.Seconds(0.8);
                         return Play(game)->SelectedContainer() == move.From;
                     }));
-    tour.push_back(Stop("hud-bought-bottle", "a bottle design bought in the shop, stage 2", [](GameSceneDriver& game) {
-                        if (!WaitForHome(game)) return false;
-                        game.Services()->Store().Data().coins = 20000;  // a returning player's savings
-                        View::ShopPopup* shop = OpenShop(game);
-                        if (!shop || !SelectTab(game, "Bottles")) return false;
-                        game.Seconds(1.0);
-                        if (!PreviewSecondCard(game, shop->Bottles())) return false;
-                        if (!game.TapObject(game.FindNamed("UI/SafeArea/Shop", "BuyDesign"))) return false;
-                        game.Seconds(0.6);
-                        const auto worn = game.Services()->Cosmetics().GetSelected(Cosmetics::CosmeticCategory::Bottle);
-                        if (!worn || *worn != shop->Bottles()->Cards()[1].Item.id) return false;
+    tour.push_back(Stop("shop-bought-bottle", "a bottle design bought in its preview", [](GameSceneDriver& game) {
+                        return BuySecondBottle(game);
+                    }));
+    tour.push_back(Stop("hud-bought-bottle", "the bought bottle design in stage 2", [](GameSceneDriver& game) {
+                        if (!BuySecondBottle(game)) return false;
                         game.Back();
                         game.Seconds(0.3);
                         game.Back();
@@ -694,6 +707,19 @@ std::vector<TourStop> ScreenTour()
                         if (!PlayStage(game, 2)) return false;
                         game.Seconds(1.0);
                         return true;
+                    }));
+    tour.push_back(Stop("stuck-bomb", "first stage with bombs, a bomb gone off", [](GameSceneDriver& game) {
+                        if (!WaitForHome(game)) return false;
+                        const int id = FirstStageWhere(game, [](const Puzzle::StageDefinition& s) { return Puzzle::HasFlag(s.specialRules, Flags::Bombs); });
+                        if (id <= 0 || !PlayStage(game, id)) return false;
+                        const auto play = Play(game);
+                        // Pours that leave the bomb's bottle alone, so that nothing defuses it.
+                        const auto bomb = [&](int bottle) { return play->IsBombPending(bottle); };
+                        for (int guard = 0; guard < 200 && !play->HasExploded() && StateOf(game) == GameState::Playing; ++guard)
+                            if (!PourAny(game, bomb)) return false;
+                        const bool ok = play->HasExploded() && WaitFor(game, "UI/SafeArea/Stuck");
+                        game.Seconds(0.8);
+                        return ok;
                     }));
     tour.push_back(Stop("settings-music-off", "Settings, music switched off", [](GameSceneDriver& game) {
                         if (!OpenFromHome(game, "Settings")) return false;
