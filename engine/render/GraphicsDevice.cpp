@@ -102,6 +102,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Create(const GraphicsOptions& op
 
 GraphicsDevice::~GraphicsDevice() {
     // Shared GL objects (white texture, streaming buffers) go while the context is still current.
+    if (frameFence_ != nullptr && context_ != nullptr) glDeleteSync(static_cast<GLsync>(frameFence_));
     GraphicsState::Release();
     current = nullptr;
     if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -129,11 +130,21 @@ int GraphicsDevice::PixelHeight() const {
 
 void GraphicsDevice::Present() {
     Graphics::Flush();
+    Shader::FrameEnded();
     SDL_GL_SwapWindow(window_);
     if (eglGetError() == EGL_CONTEXT_LOST) {
         Log::Warning("[Render] The GL context was lost; making a new one.");
         RecreateContext();
+        return;
     }
+    // A wait that runs out (a stalled device) lets the game go on rather than hang it.
+    constexpr GLuint64 MostWait = 1'000'000'000;
+    if (frameFence_ != nullptr) {
+        const auto fence = static_cast<GLsync>(frameFence_);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, MostWait);
+        glDeleteSync(fence);
+    }
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 Event<>& GraphicsDevice::ContextRecreated() {
@@ -143,6 +154,7 @@ Event<>& GraphicsDevice::ContextRecreated() {
 
 void GraphicsDevice::RecreateContext() {
     // What was queued belongs to the old context; its names are not freed (they died with it).
+    frameFence_ = nullptr;
     GraphicsState::Reset();
     if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = SDL_GL_CreateContext(window_);

@@ -38,7 +38,10 @@ public:
     // Size of the window's drawable surface in pixels (the screen size for cameras and canvases).
     int PixelWidth() const;
     int PixelHeight() const;
-    // Shows the frame drawn into the window's surface (queued draws go first).
+    // Shows the frame drawn into the window's surface (queued draws go first), then waits until the
+    // frame before it is drawn: at most two frames are ever in the device's hands, as a phone's swap
+    // chain allows. An offscreen surface's swap never waits, and a software rasteriser then queues
+    // frames without end, each holding its buffers (over a gigabyte of a headless run within seconds).
     void Present();
     SDL_Window* Window() const { return window_; }
     // "OpenGL ES 3.2 Mesa ..." and the like, for logs.
@@ -64,6 +67,7 @@ private:
     GraphicsDevice() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void* frameFence_ = nullptr;  // GLsync of the frame last presented, on the live context
     bool vsync_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/GraphicsState.h"
 #include "engine/render/PropertySheet.h"
 #include "engine/core/Log.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/StartupTimes.h"
 #include "engine/render/ShaderPass.h"
 
@@ -280,6 +281,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
     shader->source_ = expanded;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         shader->passes_.push_back(Link("Shader '" + name + "' pass " + std::to_string(i), common, sources[i]));
+        shader->blends_.push_back(sources[i].blend);
     }
     LiveShaders().insert(shader.get());
     return shader;
@@ -287,6 +289,7 @@ std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::s
 
 bool Shader::Recreate() {
     if (!Gl::HasContext()) return false;
+    framesUnused_ = 0;
     try {
         std::string common;
         const std::vector<PassSource> sources = Split(name_, source_, common);
@@ -296,6 +299,7 @@ bool Shader::Recreate() {
         passes_ = std::move(linked);
         return true;
     } catch (const std::exception& e) {
+        failedGeneration_ = GraphicsDevice::Generation();
         Log::Error(std::string("[Render] ") + e.what());
         return false;
     }
@@ -304,6 +308,8 @@ bool Shader::Recreate() {
 void Shader::RecreateAll() {
     for (Shader* shader : LiveShaders()) {
         if (!shader->passes_.empty() && shader->passes_.front()->generation == GraphicsDevice::Generation()) continue;
+        // One that had given its programs back links at its next draw, as it would have anyway.
+        if (shader->passes_.empty()) continue;
         shader->Recreate();
     }
     // The library's shaders are the same objects, alive again: keep them.
@@ -344,13 +350,34 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
 }
 
 BlendMode Shader::Blend(int pass) const {
-    const ShaderPass* p = Pass(pass);
-    return p ? p->blend : BlendMode::Alpha;
+    if (pass < 0 || pass >= PassCount()) return BlendMode::Alpha;
+    return blends_[static_cast<std::size_t>(pass)];
 }
 
-const ShaderPass* Shader::Pass(int pass) const {
+const ShaderPass* Shader::Pass(int pass) {
     if (pass < 0 || pass >= PassCount()) return nullptr;
+    framesUnused_ = 0;
+    if (passes_.empty() && failedGeneration_ != GraphicsDevice::Generation()) Recreate();
+    if (passes_.empty()) return nullptr;
     return passes_[static_cast<std::size_t>(pass)].get();
+}
+
+void Shader::ReleasePrograms() {
+    // Freeing a program sends what is queued with it first (the pass's destructor).
+    passes_.clear();
+    framesUnused_ = 0;
+}
+
+void Shader::FrameEnded() {
+    bool released = false;
+    for (Shader* shader : LiveShaders()) {
+        if (!shader->releaseWhenIdle_ || shader->passes_.empty()) continue;
+        if (++shader->framesUnused_ < IdleFrames) continue;
+        shader->ReleasePrograms();
+        released = true;
+    }
+    // What the driver freed goes back to the system, not only to the heap.
+    if (released) ReturnFreeMemory();
 }
 
 void ShaderLibrary::SetRoot(const std::string& folder) {

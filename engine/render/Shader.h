@@ -54,16 +54,34 @@ public:
     Shader& operator=(const Shader&) = delete;
 
     const std::string& Name() const { return name_; }
-    int PassCount() const { return static_cast<int>(passes_.size()); }
+    int PassCount() const { return static_cast<int>(blends_.size()); }
     BlendMode Blend(int pass) const;
-    // engine/render's own use; null for a pass that does not exist.
-    const ShaderPass* Pass(int pass) const;
+    // engine/render's own use: the pass, linked again first when its program was given back; null for
+    // a pass that does not exist or no longer links (logged once per device).
+    const ShaderPass* Pass(int pass);
+
+    // For a shader drawn with only now and then (a bake): the device's programs, with what the driver
+    // keeps of them (for a large shader, many megabytes), are given back once IdleFrames presented
+    // frames have gone by without a draw with it, and linked again from the kept source at its next
+    // draw. The shader object, and every material holding it, stays.
+    void ReleaseWhenIdle() { releaseWhenIdle_ = true; }
+    // Gives the programs back now, as an idle one would (they link again at the next draw).
+    void ReleasePrograms();
+    static constexpr int IdleFrames = 120;
+    // False while the programs are given back (or before a lost device's shader links again).
+    bool IsLinked() const { return !passes_.empty(); }
+    // The device calls it once per presented frame.
+    static void FrameEnded();
 
 private:
     Shader() = default;
     std::string name_;
     std::string source_;
     std::vector<std::unique_ptr<ShaderPass>> passes_;
+    std::vector<BlendMode> blends_;  // per pass, known while the programs are given back too
+    bool releaseWhenIdle_ = false;
+    int framesUnused_ = 0;
+    unsigned failedGeneration_ = 0;  // the device under which linking again failed, so it is tried once
 };
 
 // Where shader files are looked for, and the cache of loaded shaders.

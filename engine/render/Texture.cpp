@@ -16,6 +16,15 @@ namespace Brimwell::Engine {
 
 namespace {
 
+// Premultiplied texels of white alone (r = g = b = a in every one: a mask) as their one channel.
+bool WhiteCoverage(std::span<const std::uint8_t> texels, std::vector<std::uint8_t>& coverage) {
+    for (std::size_t i = 0; i + 3 < texels.size(); i += 4)
+        if (texels[i] != texels[i + 3] || texels[i + 1] != texels[i + 3] || texels[i + 2] != texels[i + 3]) return false;
+    coverage.resize(texels.size() / 4);
+    for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = texels[i * 4 + 3];
+    return true;
+}
+
 std::size_t BytesPerTexel(TextureFormat format) { return format == TextureFormat::R8 ? 1 : 4; }
 
 void RequireDevice() {
@@ -69,8 +78,21 @@ std::shared_ptr<Texture> Texture::FromTexels(int width, int height, std::span<co
     RequireDevice();
     if (width < 1) throw ArgumentOutOfRangeError("width");
     if (height < 1) throw ArgumentOutOfRangeError("height");
-    std::shared_ptr<Texture> texture(new Texture(width, height, TextureFormat::Rgba8, mipmaps));
-    texture->Allocate(texels);
+    std::vector<std::uint8_t> coverage;
+    const bool white = texels.size() == static_cast<std::size_t>(width) * height * 4 && WhiteCoverage(texels, coverage);
+    std::shared_ptr<Texture> texture(new Texture(width, height, white ? TextureFormat::R8 : TextureFormat::Rgba8, mipmaps));
+    if (white) {
+        texture->coverage_ = true;
+        texture->Allocate(coverage);
+        // The source answers the four channels; the texture is made again from their coverage.
+        source = [read = std::move(source)] {
+            std::vector<std::uint8_t> again;
+            if (!WhiteCoverage(read(), again)) throw std::runtime_error("its texels are no longer white coverage");
+            return again;
+        };
+    } else {
+        texture->Allocate(texels);
+    }
     texture->premultiplied = true;
     texture->RestoreFrom(std::move(source));
     return texture;

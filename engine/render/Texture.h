@@ -46,7 +46,9 @@ public:
     // when a current one lies beside it (premultiplied only).
     static std::shared_ptr<Texture> LoadAsset(const std::string& name, bool mipmaps = false, bool premultiply = true);
     // Premultiplied texels already prepared (a texel sheet): uploaded as they are, `premultiplied` set,
-    // restored from `source` after a lost device. Throws like Create.
+    // restored from `source` after a lost device. Throws like Create. Texels that are all white
+    // (r = g = b = a in each: a mask) are held as one channel sampled as (a, a, a, a), the coverage
+    // swizzle below: the same samples in a quarter of the memory.
     static std::shared_ptr<Texture> FromTexels(int width, int height, std::span<const std::uint8_t> texels, TexelSource source,
                                                bool mipmaps = false);
     // The 1 x 1 white texture that stands in for every texture property nobody set.

@@ -97,6 +97,8 @@ void BackdropRenderer::Setup(const ArtCatalog* art) {
     }
     if (!s.material) return;
     s.generation = Engine::GraphicsDevice::Generation();
+    // Drawn with only while baking; between bakes the large program goes back to the device.
+    if (s.material->GetShader()) s.material->GetShader()->ReleaseWhenIdle();
     if (art != nullptr && art->motifs) s.material->SetTexture(s[Motifs], art->motifs->GetTexture());
     if (art != nullptr && art->backdropProps) s.material->SetTexture(s[Props], art->backdropProps);
     s.material->SetTexture(s[Profiles], BackdropProfiles::Texture());

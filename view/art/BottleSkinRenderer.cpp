@@ -126,6 +126,8 @@ void BottleSkinRenderer::Setup(const ArtCatalog* art) {
     }
     if (!s.material) s.material = Engine::Material::Find(ShaderName);
     if (s.material) s.generation = Engine::GraphicsDevice::Generation();
+    // Drawn with only while baking; between bakes its three large programs go back to the device.
+    if (s.material && s.material->GetShader()) s.material->GetShader()->ReleaseWhenIdle();
     if (s.material && art != nullptr && art->motifs) s.material->SetTexture(s.ids.motifs, art->motifs->GetTexture());
 }
 

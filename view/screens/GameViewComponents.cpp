@@ -9,6 +9,7 @@
 #include "view/screens/GameView.h"
 
 #include <string>
+#include <string_view>
 
 namespace Brimwell::View {
 
@@ -16,21 +17,26 @@ namespace {
 
 // Shaders the view draws with by name rather than through a catalog material: every sprite and every
 // interface element without a material of its own, the background and the bottle skins.
-constexpr const char* DrawingShaders[] = {"Brimwell/Sprite", "Brimwell/UI", BackdropRenderer::ShaderName,
-                                          BottleSkinRenderer::ShaderName};
+constexpr const char* DrawingShaders[] = {BottleSkinRenderer::ShaderName, BackdropRenderer::ShaderName, "Brimwell/Sprite",
+                                          "Brimwell/UI"};
 
 std::shared_ptr<ArtCatalog> RequireArt(const Runtime::SceneField& value, const std::string& name) {
+    // The shaders first, the skin's before the others: it is compiled only to know it can be, and
+    // given back at once, so the others' compiling reuses its memory instead of adding to it.
+    for (const char* shader : DrawingShaders) {
+        const std::shared_ptr<Engine::Shader> found = Engine::Shader::Find(shader);
+        if (!found) {
+            value.Fail("is refused: the shader " + std::string(shader) + " does not exist or does not compile (" +
+                       Engine::ShaderLibrary::PathFor(shader) + "; the log above says why).");
+        } else if (std::string_view(shader) == BottleSkinRenderer::ShaderName) {
+            found->ReleasePrograms();
+        }
+    }
     std::shared_ptr<ArtCatalog> art;
     try {
         art = ArtCatalogReader::Require(name);
     } catch (const ArtCatalogError& error) {
         value.Fail(std::string("is refused: ") + error.what());
-    }
-    for (const char* shader : DrawingShaders) {
-        if (!Engine::Shader::Find(shader)) {
-            value.Fail("is refused: the shader " + std::string(shader) + " does not exist or does not compile (" +
-                       Engine::ShaderLibrary::PathFor(shader) + "; the log above says why).");
-        }
     }
     return art;
 }

@@ -9,12 +9,20 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <string>
 #include <vector>
 
 namespace Brimwell::Engine::Testing {
 namespace {
 
 class ResourceTest : public RenderTest {};
+
+// One pass over the whole target: `body` is the fragment stage's main, writing fragColor.
+std::string BlitPass(int number, const std::string& blend, const std::string& body) {
+    return "#pass " + std::to_string(number) + "\n#blend " + blend +
+           "\n#vertex\nin vec3 a_Position;\nvoid main() { gl_Position = vec4(a_Position, 1.0); }\n"
+           "#fragment\nout vec4 fragColor;\nvoid main() { " + body + " }\n";
+}
 
 TEST_F(ResourceTest, SpriteCreationRejectsWhatCannotBeDrawn) {
     auto texture = Texture::Create(16, 8);
@@ -72,18 +80,8 @@ TEST_F(ResourceTest, SingleChannelTextureWrapsPerAxis) {
     EXPECT_EQ(texture->WrapV(), WrapMode::Clamp);
     EXPECT_THROW(Texture::Create(4, 2, TextureFormat::R8, std::vector<std::uint8_t>(7)), ArgumentError);
 
-    auto shader = Shader::FromSource("Tests/Sample", R"(
-uniform sampler2D _Tex;
-uniform vec4 _At[2];
-#pass 0
-#blend off
-#vertex
-in vec3 a_Position;
-void main() { gl_Position = vec4(a_Position, 1.0); }
-#fragment
-out vec4 fragColor;
-void main() { fragColor = texture(_Tex, _At[int(gl_FragCoord.x) % 2].xy); }
-)");
+    auto shader = Shader::FromSource("Tests/Sample", "uniform sampler2D _Tex;\nuniform vec4 _At[2];\n" +
+                                                     BlitPass(0, "off", "fragColor = texture(_Tex, _At[int(gl_FragCoord.x) % 2].xy);"));
     Material material(shader);
     material.SetTexture("_Tex", texture);
     // u 1.375 repeats to texel 1; v -3 clamps to the bottom row, v 7 to the top.
@@ -97,17 +95,7 @@ void main() { fragColor = texture(_Tex, _At[int(gl_FragCoord.x) % 2].xy); }
 }
 
 TEST_F(ResourceTest, AnUnsetOrReleasedTextureSamplesWhite) {
-    auto shader = Shader::FromSource("Tests/Show", R"(
-uniform sampler2D _MainTex;
-#pass 0
-#blend off
-#vertex
-in vec3 a_Position;
-void main() { gl_Position = vec4(a_Position, 1.0); }
-#fragment
-out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, vec2(0.5)); }
-)");
+    auto shader = Shader::FromSource("Tests/Show", "uniform sampler2D _MainTex;\n" + BlitPass(0, "off", "fragColor = texture(_MainTex, vec2(0.5));"));
     Material material(shader);
     auto target = RenderTarget::Create(8, 8);
     ASSERT_TRUE(Graphics::Blit(target.get(), &material, 0));
@@ -124,6 +112,85 @@ void main() { fragColor = texture(_MainTex, vec2(0.5)); }
     shown->SimulateLossForTests();
     ASSERT_TRUE(Graphics::Blit(target.get(), &material, 0));
     EXPECT_TRUE(PixelNear(Graphics::ReadPixels(), 4, 4, {255, 255, 255, 255}, 0));
+}
+
+// Samples `texture` bilinearly at 31 points across a 32 x 1 target: what a draw of it shows.
+Image SampledAcross(const std::shared_ptr<Texture>& texture) {
+    static const auto shader = Shader::FromSource(
+        "Tests/Across", "uniform sampler2D _MainTex;\n" +
+                            BlitPass(0, "off", "fragColor = texture(_MainTex, vec2((gl_FragCoord.x - 0.5) / 31.0, 0.5));"));
+    Material material(shader);
+    material.SetTexture("_MainTex", texture);
+    auto target = RenderTarget::Create(32, 1);
+    EXPECT_TRUE(Graphics::Blit(target.get(), &material, 0));
+    return Graphics::ReadPixels();
+}
+
+TEST_F(ResourceTest, PremultipliedWhiteTexelsAreHeldAsOneChannelThatSamplesTheSame) {
+    // A mask: premultiplied white at falling coverage, as a shadow or glow picture is.
+    std::vector<std::uint8_t> white;
+    for (const std::uint8_t a : {255, 255, 200, 130, 64, 9, 0, 0}) white.insert(white.end(), {a, a, a, a});
+    const auto reference = Texture::Create(8, 1, TextureFormat::Rgba8, white);
+    const auto mask = Texture::FromTexels(8, 1, white, [white] { return white; });
+    EXPECT_EQ(mask->Format(), TextureFormat::R8);
+    EXPECT_TRUE(mask->premultiplied);
+    const Image expected = SampledAcross(reference);
+    const auto same = [&](const Image& shown) {
+        for (int x = 0; x < 32; ++x)
+            if (!PixelNear(shown, x, 0, expected.At(x, 0), 0)) return ::testing::AssertionFailure() << "at x " << x;
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(same(SampledAcross(mask)));
+
+    // One coloured texel keeps all four channels.
+    std::vector<std::uint8_t> tinted = white;
+    tinted[8] = 199;
+    EXPECT_EQ(Texture::FromTexels(8, 1, tinted, [tinted] { return tinted; })->Format(), TextureFormat::Rgba8);
+
+    // After a lost device it reads its source's four channels again and is made from their coverage.
+    device->SimulateContextLossForTests();
+    ASSERT_TRUE(mask->IsAlive());
+    EXPECT_EQ(mask->Format(), TextureFormat::R8);
+    EXPECT_TRUE(same(SampledAcross(mask)));
+}
+
+TEST_F(ResourceTest, AShaderUnusedForItsIdleFramesGivesItsProgramsBackAndLinksAgainToDrawTheSame) {
+    auto shader = Shader::FromSource("Tests/Baking", "uniform vec4 _Tint;\n" + BlitPass(0, "off", "fragColor = _Tint;") +
+                                                         BlitPass(1, "premultiplied", "fragColor = _Tint * 0.5;"));
+    auto kept = Shader::FromSource("Tests/Kept", BlitPass(0, "alpha", "fragColor = vec4(1.0);"));
+    shader->ReleaseWhenIdle();
+    Material material(shader);
+    material.SetVector("_Tint", {0.2f, 0.4f, 0.6f, 1.0f});
+    const auto drawn = [&](int pass) {
+        auto target = RenderTarget::Create(4, 4);
+        Graphics::SetActiveTarget(target.get());
+        Graphics::Clear(Color::Black());
+        EXPECT_TRUE(Graphics::Blit(target.get(), &material, pass)) << "pass " << pass;
+        return Graphics::ReadPixels().At(2, 2);
+    };
+    const Rgba first = drawn(0);
+    const Rgba second = drawn(1);
+    EXPECT_NE(first, second);
+
+    for (int i = 1; i < Shader::IdleFrames; ++i) Shader::FrameEnded();
+    EXPECT_TRUE(shader->IsLinked());
+    EXPECT_TRUE(drawn(0) == first);  // a draw starts the count again
+    for (int i = 0; i < Shader::IdleFrames; ++i) Shader::FrameEnded();
+    EXPECT_FALSE(shader->IsLinked());
+    EXPECT_TRUE(kept->IsLinked());  // only a shader asked to gives its programs back
+    EXPECT_EQ(shader->PassCount(), 2);
+    EXPECT_EQ(shader->Blend(1), BlendMode::Premultiplied);
+
+    // Given back across a lost device, it stays so until a draw links it on the new one.
+    device->SimulateContextLossForTests();
+    EXPECT_FALSE(shader->IsLinked());
+    EXPECT_TRUE(drawn(1) == second);
+    EXPECT_TRUE(drawn(0) == first);
+    EXPECT_TRUE(shader->IsLinked());
+
+    shader->ReleasePrograms();
+    EXPECT_FALSE(shader->IsLinked());
+    EXPECT_TRUE(drawn(0) == first);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "view/board/BoardView.h"
 #include "view/board/BottleView.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -119,6 +120,15 @@ void GameViewScene::Seconds(float seconds) { Frame(static_cast<int>(seconds / St
 
 void GameViewScene::Settle(int limit) {
     for (int i = 0; i < limit && view->Board() && view->Board()->IsBusy(); ++i) Frame();
+}
+
+bool GameViewScene::FramesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Frame();
+    }
+    return true;
 }
 
 void GameViewScene::Down(Engine::Vec2 pixel) {

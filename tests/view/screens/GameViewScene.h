@@ -14,6 +14,7 @@
 #include "tests/host/TempFolder.h"
 #include "view/screens/GameView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ public:
     void Seconds(float seconds);
     // Frames until the board has no pour running (at most `limit` frames).
     void Settle(int limit = 600);
+    // Frames until `done` holds, for what another thread answers (the hint search): bounded by a minute
+    // of the wall clock rather than a count of frames, which a busy machine runs through before the
+    // answer comes. False when it never held.
+    bool FramesUntil(const std::function<bool()>& done);
     void Down(Engine::Vec2 pixel);
     void Up(Engine::Vec2 pixel);
     void TapPixel(Engine::Vec2 pixel);

@@ -328,8 +328,7 @@ TEST(GameViewHintTest, AHintBoughtWithCoinsHopsItsSourceAndDestination) {
     game.Frame(30);
     const std::int64_t before = game.Services().Wallet().Balance();
     ASSERT_TRUE(game.Tap("View/UI/SafeArea/Hud/Hint"));
-    for (int i = 0; i < 120 && !game.view->Offer()->IsShown(); ++i) game.Frame();
-    ASSERT_TRUE(game.view->Offer()->IsShown());
+    ASSERT_TRUE(game.FramesUntil([&] { return game.view->Offer()->IsShown(); }));
     EXPECT_EQ(game.view->Offer()->Type(), Economy::AssistType::Hint);
     ASSERT_NE(game.view->Offer()->CoinsButton(), nullptr);
     game.view->Offer()->Choose(Economy::AssistPayment::Coins);
@@ -356,7 +355,7 @@ TEST(GameViewHintTest, TwoQuickPressesStartOneSearch) {
     game.view->OnHintRequested();
     ASSERT_TRUE(game.view->HintBusy());
     game.view->OnHintRequested();
-    for (int i = 0; i < 120 && game.view->HintBusy(); ++i) game.Frame();
+    ASSERT_TRUE(game.FramesUntil([&] { return !game.view->HintBusy(); }));
     EXPECT_EQ(game.Services().Hints().SearchCount(), before + 1);
     EXPECT_EQ(game.view->Offer()->CurrentTicket(), 1u) << "one answer, one offer";
 }
