@@ -11,8 +11,9 @@
 // (recorded unless one is given).
 //
 // Inputs go where the player's go: a tap is a press and a release fed to the engine's input between
-// frames, so the event system, the board's tap input and every screen see it as a touch; the back key
-// is fed as the app feeds Escape, so the host's back-key input hands it to the flow.
+// frames (a swipe moves the press between them), so the event system, the board's tap input and every
+// screen see it as a touch; the back key is fed as the app feeds Escape, so the host's back-key input
+// hands it to the flow.
 //
 // One driver at a time per process (the host's services, the data folder override, the GL device and
 // the input are process-wide). Quit(), or the destructor, delivers the app's quit (the host saves),

@@ -1,5 +1,5 @@
 // The gallery: drives the real game, headless, to every screen state a player can reach (each from a
-// fresh start, by the player's own taps and back key) and photographs it, on the reference phone
+// fresh start, by the player's own taps, swipes and back key) and photographs it, on the reference phone
 // (1080 x 1920) and on a tall phone with a notch (1080 x 2400, the top 100 px inset); then lays each
 // shape's pictures out on one contact sheet with their names.
 //

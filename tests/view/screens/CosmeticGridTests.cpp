@@ -179,6 +179,7 @@ TEST(CosmeticGrid, BadgesFollowOwnershipSelectionAndNewMarks) {
         Design("bg_toy", CosmeticUnlock::Stage, 0, 40),
     }), CosmeticCategory::Background, [](Core::GameServices& services) { services.Cosmetics().Grant("bg_space", "coins"); });
     enum Badge { Check = 1, Glow = 2, Owned = 4, Coin = 8, Lock = 16, Stage = 32 };
+    constexpr float Beside = CosmeticGrid::LockBesideStageX;
     const struct {
         const char* id;
         int badges;
@@ -186,10 +187,10 @@ TEST(CosmeticGrid, BadgesFollowOwnershipSelectionAndNewMarks) {
         std::string stage;
         std::string price;
     } cases[] = {
-        {"bg_classic", Check | Glow, 92, "", ""},                                         // selected: pill and glow, no check mark
-        {"bg_space", Owned, 92, "", ""},                                                   // owned, not worn
-        {"bg_candy", Coin, 92, "", PersianNumbers::FormatGrouped(1500)},                   // sold for coins
-        {"bg_toy", Lock | Stage, 92, Fa::AtStage(40), ""},                                 // a stage reward not yet won
+        {"bg_classic", Check | Glow, Beside, "", ""},                                     // selected: pill and glow, no check mark
+        {"bg_space", Owned, Beside, "", ""},                                               // owned, not worn
+        {"bg_candy", Coin, Beside, "", PersianNumbers::FormatGrouped(1500)},               // sold for coins
+        {"bg_toy", Lock | Stage, Beside, Fa::AtStage(40), ""},                             // a stage reward not yet won
         {"bg_cyber", Lock, 0, "", ""},                                                     // an achievement reward: lock centred
     };
     for (const auto& c : cases) {
