@@ -328,11 +328,9 @@ TEST(HintServiceTest, UndoAdviceIsTheFewestUndosThatWin) {
     EXPECT_GT(lostToTheLimit, 3);
 }
 
-// Past the probe's depth the start is the one position known to be winnable, by its stored solution;
-// without one nothing is known to help.
-TEST(HintServiceTest, PastTheProbeDepthTheAdviceIsToUndoEveryPour) {
-    HintConfig config = UntimedConfig();
-    config.maxUndoProbe = 1;
+// Two pours into the bombs stage under `config`: the advice is to undo both when the stored solution
+// proves the start winnable, and none without one.
+void ExpectOnlyTheStartAdvised(const HintConfig& config) {
     struct Case {
         const char* what;
         Puzzle::StageDefinition stage;
@@ -353,6 +351,14 @@ TEST(HintServiceTest, PastTheProbeDepthTheAdviceIsToUndoEveryPour) {
 
         EXPECT_EQ(hint, HintResult(c.kind, Move(0, 0), c.undoSteps, false, false, session->Board().ToLayout().ToString()));
     }
+}
+
+// Past the probe's depth the start is the one position known to be winnable, by its stored solution;
+// without one nothing is known to help.
+TEST(HintServiceTest, PastTheProbeDepthTheAdviceIsToUndoEveryPour) {
+    HintConfig config = UntimedConfig();
+    config.maxUndoProbe = 1;
+    ExpectOnlyTheStartAdvised(config);
 }
 
 TEST(HintServiceTest, HopelessPositionWithoutUndoRemedy) {
@@ -390,26 +396,7 @@ TEST(HintServiceTest, SearchStoppedByItsLimitAdvisesOnlyTheStart) {
     // Lost positions are proven lost within a handful of expansions; a budget of none stops the search
     // before it can prove anything.
     config.solverExpansions = 0;
-    struct Case {
-        const char* what;
-        Puzzle::StageDefinition stage;
-        HintKind kind;
-        int undoSteps;
-    };
-    const Case cases[] = {
-        {"stored solution", Fixtures::BombsStage(), HintKind::UndoRecommended, 2},
-        {"no stored solution", WithoutStoredSolution(Fixtures::BombsStage()), HintKind::NotFound, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        HintService hints(config);
-        const auto session = StartSession(c.stage);
-        ASSERT_TRUE(Play(*session, "13 04"));
-
-        const HintResult hint = hints.ComputeNow(*session);
-
-        EXPECT_EQ(hint, HintResult(c.kind, Move(0, 0), c.undoSteps, false, false, session->Board().ToLayout().ToString()));
-    }
+    ExpectOnlyTheStartAdvised(config);
 }
 
 TEST(HintServiceTest, RequestIsAnIndependentCopyOfThePlay) {
