@@ -61,6 +61,21 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, TextureFormat fo
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::CreateFromBottomRows(int width, int height, TextureFormat format,
+                                                       std::span<const std::uint8_t> bottomRows) {
+    RequireDevice();
+    if (width < 1) throw ArgumentOutOfRangeError("width");
+    if (height < 1) throw ArgumentOutOfRangeError("height");
+    const std::size_t row = static_cast<std::size_t>(width) * BytesPerTexel(format);
+    if (bottomRows.size() % row != 0 || bottomRows.size() / row > static_cast<std::size_t>(height)) {
+        throw ArgumentError("The rows do not fit the texture's width and height.", "bottomRows");
+    }
+    std::shared_ptr<Texture> texture(new Texture(width, height, format, false));
+    texture->Allocate({}, true);
+    texture->SetRegion(0, 0, width, static_cast<int>(bottomRows.size() / row), bottomRows);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, bool mipmaps, bool premultiply) {
     if (image.Empty()) throw ArgumentError("The picture is empty.", "image");
     Image prepared = image;

@@ -31,6 +31,13 @@ public:
     // ArgumentError for pixel data of the wrong length.
     static std::shared_ptr<Texture> Create(int width, int height, TextureFormat format = TextureFormat::Rgba8,
                                            std::span<const std::uint8_t> pixels = {}, bool mipmaps = false);
+    // A width x height texture whose bottom rows are `bottomRows` (whole rows, at most `height` of
+    // them, bottom row first). The rows above hold nothing defined yet: its maker fills them with
+    // SetRegion before anything samples them. A texture that fills from the bottom (the glyph atlas)
+    // so needs no buffer of zeros and no upload as large as itself. Throws like Create, and
+    // ArgumentError for data that is not whole rows or more rows than the texture has.
+    static std::shared_ptr<Texture> CreateFromBottomRows(int width, int height, TextureFormat format,
+                                                         std::span<const std::uint8_t> bottomRows);
     // A picture's texture. Premultiplied by default (colour times alpha at upload, `premultiplied` set),
     // so filtering and mip maps never pull in the colour of transparent texels. With `premultiply`
     // false the texels stay straight for a material that wants them so, and transparent texels take

@@ -36,11 +36,11 @@ GlyphAtlas::Slot GlyphAtlas::Place(int w, int h, const std::uint8_t* topDownRows
     int y = 0;
     if (pages_.empty() || !Fit(pages_.back(), w, h, x, y)) {
         pages_.emplace_back();
-        pages_.back().pixels.assign(static_cast<std::size_t>(PageSize) * PageSize, 0);
         ++counters_.pagesAdded;
         Fit(pages_.back(), w, h, x, y);
     }
     PageData& page = pages_.back();
+    Hold(page, page.shelfY + page.shelfHeight);
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* source = topDownRows + static_cast<std::ptrdiff_t>(row) * pitch;
         const int ty = y + (h - 1 - row);  // the texture's bottom row comes first
@@ -52,9 +52,20 @@ GlyphAtlas::Slot GlyphAtlas::Place(int w, int h, const std::uint8_t* topDownRows
     return {static_cast<int>(pages_.size()) - 1, x, y};
 }
 
+void GlyphAtlas::Hold(PageData& page, int rows) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min(rows, PageSize)) * PageSize;
+    if (wanted <= page.pixels.size()) return;
+    if (wanted > page.pixels.capacity()) {
+        // Doubling keeps the copying rare; a page never holds more than its own rows.
+        const std::size_t whole = static_cast<std::size_t>(PageSize) * PageSize;
+        page.pixels.reserve(std::min(whole, std::max(wanted, 2 * page.pixels.capacity())));
+    }
+    page.pixels.resize(wanted, 0);
+}
+
 void GlyphAtlas::UploadPage(PageData& page) {
     if (!page.texture || !page.texture->IsAlive()) {
-        page.texture = Texture::Create(PageSize, PageSize, TextureFormat::R8, page.pixels);
+        page.texture = Texture::CreateFromBottomRows(PageSize, PageSize, TextureFormat::R8, page.pixels);
         page.texture->name = "Glyph atlas";
         page.texture->premultiplied = true;
         page.texture->SetCoverageSwizzle(true);
@@ -79,6 +90,12 @@ const std::shared_ptr<Texture>& GlyphAtlas::Page(int page) {
     // Made (or made again after a lost device) with every picture; changed rows wait for Upload.
     if (!data.texture || !data.texture->IsAlive()) UploadPage(data);
     return data.texture;
+}
+
+std::size_t GlyphAtlas::BytesHeld() const {
+    std::size_t bytes = 0;
+    for (const PageData& page : pages_) bytes += page.pixels.size();
+    return bytes;
 }
 
 void GlyphAtlas::Upload() {

@@ -3,11 +3,13 @@
 // white), shared by every font, so labels in different fonts and weights, and a label's fallback
 // glyphs, draw from the same texture and batch together.
 //
-// Glyphs are packed on shelves. Pixels stay in memory; what changed since the last upload goes to the
-// GPU as whole rows of the changed band only, when Upload() runs (the canvas calls it once a frame,
-// after building every graphic and before drawing any). A full page is
-// never cleared: a new page is added, so pictures placed earlier stay valid. A lost device is handled
-// by making the page textures again from the kept pixels.
+// Glyphs are packed on shelves from the bottom of a page up. Pixels stay in memory, but only the rows
+// the shelves have reached (a page that holds a few labels keeps a few dozen rows, not a megabyte);
+// what changed since the last upload goes to the GPU as whole rows of the changed band only, when
+// Upload() runs (the canvas calls it once a frame, after building every graphic and before drawing
+// any). The rows above the shelves are never sampled, so they are never sent. A full page is never
+// cleared: a new page is added, so pictures placed earlier stay valid. A lost device is handled by
+// making the page textures again from the kept rows.
 //
 // Main thread only.
 #include <cstdint>
@@ -50,10 +52,12 @@ public:
         std::uint64_t bytesUploaded = 0;
     };
     const Counters& Stats() const { return counters_; }
+    // The bytes of pixels kept in memory over every page.
+    std::size_t BytesHeld() const;
 
 private:
     struct PageData {
-        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint8_t> pixels;  // rows [0, pixels.size() / PageSize), bottom row first
         std::shared_ptr<Texture> texture;
         int shelfX = 0;
         int shelfY = 0;
@@ -62,6 +66,8 @@ private:
         int dirtyHigh = 0;
     };
     bool Fit(PageData& page, int w, int h, int& x, int& y) const;
+    // Makes the page hold rows [0, rows), the new ones clear.
+    static void Hold(PageData& page, int rows);
     void UploadPage(PageData& page);
 
     std::vector<PageData> pages_;

@@ -154,6 +154,30 @@ TEST_F(ResourceTest, PremultipliedWhiteTexelsAreHeldAsOneChannelThatSamplesTheSa
     EXPECT_TRUE(same(SampledAcross(mask)));
 }
 
+TEST_F(ResourceTest, ATextureMadeFromItsBottomRowsTakesOnlyWholeRowsThatFit) {
+    const std::vector<std::uint8_t> rows(3 * 8, 200);
+    const auto made = Texture::CreateFromBottomRows(8, 4, TextureFormat::R8, rows);
+    EXPECT_EQ(made->Width(), 8);
+    EXPECT_EQ(made->Height(), 4);
+    EXPECT_NO_THROW(Texture::CreateFromBottomRows(8, 4, TextureFormat::R8, {}));
+    struct Case {
+        const char* what;
+        int width, height;
+        TextureFormat format;
+        std::size_t bytes;
+    };
+    const Case refused[] = {
+        {"part of a row", 8, 4, TextureFormat::R8, 12},
+        {"more rows than the texture has", 8, 4, TextureFormat::R8, 5 * 8},
+        {"rows of one channel for four", 8, 4, TextureFormat::Rgba8, 6},
+    };
+    for (const Case& c : refused) {
+        const std::vector<std::uint8_t> bytes(c.bytes, 1);
+        EXPECT_THROW(Texture::CreateFromBottomRows(c.width, c.height, c.format, bytes), ArgumentError) << c.what;
+    }
+    EXPECT_THROW(Texture::CreateFromBottomRows(0, 4, TextureFormat::R8, {}), ArgumentOutOfRangeError);
+}
+
 TEST_F(ResourceTest, AShaderUnusedForItsIdleFramesGivesItsProgramsBackAndLinksAgainToDrawTheSame) {
     auto shader = Shader::FromSource("Tests/Baking", "uniform vec4 _Tint;\n" + BlitPass(0, "off", "fragColor = _Tint;") +
                                                          BlitPass(1, "premultiplied", "fragColor = _Tint * 0.5;"));

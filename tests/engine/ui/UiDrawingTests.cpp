@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneRenderer.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectNode.h"
@@ -184,6 +186,68 @@ TEST_F(UiDrawing, LabelInkSpansItsMeasuredWidth) {
     EXPECT_LE(left, 24);
     EXPECT_LE(static_cast<float>(right), 20 + measured);
     EXPECT_GE(static_cast<float>(right), 20 + measured - 6);
+}
+
+// The w x h texels of `page` at the slot, as a draw reads them (lower-left first).
+Image AtlasTexels(const std::shared_ptr<Texture>& page, GlyphAtlas::Slot slot, int w, int h) {
+    static const auto shader = Shader::FromSource(
+        "Tests/AtlasTexels",
+        "uniform sampler2D _MainTex;\nuniform vec4 _At;\n#pass 0\n#blend off\n#vertex\nin vec3 a_Position;\n"
+        "void main() { gl_Position = vec4(a_Position, 1.0); }\n#fragment\nout vec4 fragColor;\n"
+        "void main() { fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy) + ivec2(_At.xy), 0); }\n");
+    Material material(shader);
+    material.SetTexture("_MainTex", page);
+    material.SetVector("_At", {static_cast<float>(slot.x), static_cast<float>(slot.y), 0, 0});
+    auto target = RenderTarget::Create(w, h);
+    EXPECT_TRUE(Graphics::Blit(target.get(), &material, 0));
+    return Graphics::ReadPixels();
+}
+
+TEST_F(UiDrawing, AGlyphPageKeepsOnlyTheRowsItsShelvesReachAndShowsThemAgainAfterALostDevice) {
+    GlyphAtlas atlas;  // its own, so the shared one keeps its pages
+    struct Picture {
+        int w, h;
+        std::vector<std::uint8_t> rows;  // top-down, as FreeType gives them
+        GlyphAtlas::Slot slot;
+    };
+    const auto picture = [](int w, int h, int seed) {
+        Picture p{w, h, {}, {}};
+        for (int i = 0; i < w * h; ++i) p.rows.push_back(static_cast<std::uint8_t>(1 + (i * 37 + seed) % 254));
+        return p;
+    };
+    std::vector<Picture> pictures{picture(6, 4, 0), picture(10, 20, 90)};
+    for (Picture& p : pictures) p.slot = atlas.Place(p.w, p.h, p.rows.data(), p.w);
+    constexpr std::size_t Row = GlyphAtlas::PageSize;
+    // One shelf as tall as its tallest picture with its padding: 22 of the page's 1024 rows.
+    EXPECT_EQ(atlas.BytesHeld(), 22 * Row);
+    atlas.Upload();
+    EXPECT_EQ(atlas.Stats().bytesUploaded, 22 * Row);
+
+    // Too wide for what is left of the shelf: a second shelf, kept and sent as its own rows only.
+    pictures.push_back(picture(1010, 3, 7));
+    pictures.back().slot = atlas.Place(1010, 3, pictures.back().rows.data(), 1010);
+    EXPECT_EQ(pictures.back().slot.y, 23);
+    EXPECT_EQ(atlas.BytesHeld(), 27 * Row);
+    atlas.Upload();
+    EXPECT_EQ(atlas.Stats().bytesUploaded, (22 + 3) * Row);
+
+    const auto shown = [&] {
+        for (const Picture& p : pictures) {
+            const Image texels = AtlasTexels(atlas.Page(p.slot.page), p.slot, p.w, p.h);
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) {
+                    const std::uint8_t c = p.rows[static_cast<std::size_t>(p.h - 1 - y) * p.w + x];
+                    if (texels.At(x, y) != Rgba{c, c, c, c})
+                        return ::testing::AssertionFailure() << p.w << " x " << p.h << " at " << x << ", " << y;
+                }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(shown());
+    device->SimulateContextLossForTests();
+    EXPECT_TRUE(shown()) << "made again from the kept rows";
+    EXPECT_EQ(atlas.BytesHeld(), 27 * Row);
+    EXPECT_EQ(atlas.PageCount(), 1);
 }
 
 }  // namespace
