@@ -131,6 +131,37 @@ TEST(CommittedArtTest, TheBakerFillsExactlyTheSlotsTheGameReads) {
     EXPECT_EQ(game, baked);
 }
 
+// Bilinear filtering at a picture's edge reads the texel beyond it: every picture packed into a shared
+// sheet keeps two transparent texels on each side, so no two come closer than four and none nearer the
+// sheet's edge than two.
+TEST(CommittedArtTest, PackedPicturesKeepTheirGapsInsideTheirSheet) {
+    const auto manifest = nlohmann::json::parse(ReadAll(std::filesystem::path(AssetsFolder()) / "art" / "catalog.json"));
+    struct Box {
+        std::string slot;
+        int x, y, w, h;
+    };
+    for (const char* sheet : {"ui", "board"}) {
+        SCOPED_TRACE(sheet);
+        const Engine::Image image = Engine::Image::LoadPng(AssetsFolder() + "/art/" + sheet + ".png");
+        std::vector<Box> boxes;
+        for (const auto& [slot, sprite] : manifest["sprites"].items()) {
+            if (sprite["texture"] != sheet) continue;
+            const auto& r = sprite["rect"];
+            boxes.push_back({slot, r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()});
+        }
+        ASSERT_GT(boxes.size(), 20u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& a = boxes[i];
+            EXPECT_TRUE(a.x >= 2 && a.y >= 2 && a.x + a.w + 2 <= image.Width() && a.y + a.h + 2 <= image.Height()) << a.slot;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& b = boxes[j];
+                const bool near = a.x < b.x + b.w + 4 && b.x < a.x + a.w + 4 && a.y < b.y + b.h + 4 && b.y < a.y + a.h + 4;
+                EXPECT_FALSE(near) << a.slot << " and " << b.slot;
+            }
+        }
+    }
+}
+
 class CommittedArtOnDeviceTest : public GlTest {};
 
 // Loaded the way the game loads it, every slot holds its sprite and only shaders that have not

@@ -29,29 +29,66 @@ struct Placement {
     int x = 0, y = 0;
 };
 
-// Shelves filled left to right, bottom up, tallest pictures first; ties broken by name so the
-// layout never depends on the drawing order.
+struct Space {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Contains(const Space& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+    bool Overlaps(const Space& o) const { return o.x < x + w && x < o.x + o.w && o.y < y + h && y < o.y + o.h; }
+};
+
+// Takes `used` out of the free space: every free rectangle it overlaps gives way to the (up to four)
+// largest rectangles around it, and a free rectangle inside another is dropped.
+void TakeOut(std::vector<Space>& free, const Space& used) {
+    std::vector<Space> next;
+    for (const Space& f : free) {
+        if (!f.Overlaps(used)) {
+            next.push_back(f);
+            continue;
+        }
+        if (used.x > f.x) next.push_back({f.x, f.y, used.x - f.x, f.h});
+        if (used.x + used.w < f.x + f.w) next.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
+        if (used.y > f.y) next.push_back({f.x, f.y, f.w, used.y - f.y});
+        if (used.y + used.h < f.y + f.h) next.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
+    }
+    free.clear();
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        bool inside = false;
+        for (std::size_t j = 0; j < next.size() && !inside; ++j) {
+            // Of two equal rectangles the first stays.
+            inside = j != i && next[j].Contains(next[i]) && (!next[i].Contains(next[j]) || j < i);
+        }
+        if (!inside) free.push_back(next[i]);
+    }
+}
+
+// Tallest pictures first (ties broken by name, so the layout never depends on the drawing order), each
+// where its top comes lowest, then leftmost, among the free rectangles it fits: the space beside and
+// above short pictures is used, where shelves would leave it empty. The sheet is as tall as its highest
+// picture, rounded up to 16 rows.
 int Pack(const std::vector<const SpriteArt*>& sprites, int width, std::map<std::string, Placement>& at) {
     constexpr int Gap = 4;
+    constexpr int Unbounded = 1 << 24;
     std::vector<const SpriteArt*> order = sprites;
     std::sort(order.begin(), order.end(), [](const SpriteArt* a, const SpriteArt* b) {
         if (a->picture.Height() != b->picture.Height()) return a->picture.Height() > b->picture.Height();
         if (a->picture.Width() != b->picture.Width()) return a->picture.Width() > b->picture.Width();
         return a->slot < b->slot;
     });
-    int x = Gap / 2, y = Gap / 2, shelf = 0;
+    std::vector<Space> free{{0, 0, width, Unbounded}};
+    int used = 0;
     for (const SpriteArt* s : order) {
-        if (s->picture.Width() + Gap > width) throw std::logic_error("sprite " + s->slot + " is wider than its texture");
-        if (x + s->picture.Width() + Gap / 2 > width) {
-            x = Gap / 2;
-            y += shelf + Gap;
-            shelf = 0;
+        const int w = s->picture.Width() + Gap;
+        const int h = s->picture.Height() + Gap;
+        if (w > width) throw std::logic_error("sprite " + s->slot + " is wider than its texture");
+        const Space* best = nullptr;
+        for (const Space& f : free) {
+            if (w > f.w || h > f.h) continue;
+            if (best == nullptr || f.y < best->y || (f.y == best->y && f.x < best->x)) best = &f;
         }
-        at[s->slot] = {x, y};
-        x += s->picture.Width() + Gap;
-        shelf = std::max(shelf, s->picture.Height());
+        const Space placed{best->x, best->y, w, h};  // the free space is unbounded upwards: always one
+        at[s->slot] = {placed.x + Gap / 2, placed.y + Gap / 2};
+        used = std::max(used, placed.y + h);
+        TakeOut(free, placed);
     }
-    const int used = y + shelf + Gap / 2;
     return (used + 15) / 16 * 16;
 }
 
